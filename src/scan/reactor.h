@@ -12,7 +12,7 @@ namespace vr6200::scan {
 // The desktop program implements it over its event loop; the command line
 // and the tests use the poll() implementation.
 class Reactor {
-public:
+  public:
     using TimerId = std::uint64_t;
 
     virtual ~Reactor() = default;

@@ -1,0 +1,121 @@
+#include "scan/address.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace vr6200::scan {
+
+Ipv4 ParseIpv4(const std::string& text) {
+    // inet_addr() answers INADDR_NONE (255.255.255.255) for text it cannot read.
+    return ntohl(inet_addr(text.c_str()));
+}
+
+std::optional<Ipv4> ParseDottedQuad(const std::string& text) {
+    in_addr address{};
+    if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
+        return std::nullopt;
+    }
+    return ntohl(address.s_addr);
+}
+
+std::string FormatIpv4(Ipv4 address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
+                  (address >> 8) & 0xFF, address & 0xFF);
+    return text;
+}
+
+bool IsLoopback(Ipv4 address) {
+    return (address >> 24) == 127;
+}
+
+bool IsValidHostAddress(Ipv4 address) {
+    const Ipv4 first_octet = address >> 24;
+    return first_octet != 0 && first_octet != 127 && address < 0xE0000000u;
+}
+
+bool IsValidSubnetMask(Ipv4 mask) {
+    if (mask == 0 || (mask & 0x3u) != 0) {
+        return false;
+    }
+    // A run of ones from the top: the inverted mask plus one is a power of two.
+    const Ipv4 inverted = ~mask;
+    return (inverted & (inverted + 1)) == 0;
+}
+
+bool IsHostWithinMask(Ipv4 address, Ipv4 mask) {
+    const Ipv4 host = address & ~mask;
+    return host != 0 && host != ~mask && IsValidHostAddress(address);
+}
+
+namespace {
+
+std::optional<Ipv4> HostNameAddress() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return std::nullopt;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &list) != 0) {
+        return std::nullopt;
+    }
+    std::optional<Ipv4> found;
+    for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
+        const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
+        const Ipv4 address = ntohl(inet->sin_addr.s_addr);
+        if (!IsLoopback(address)) {
+            found = address;
+            break;
+        }
+    }
+    freeaddrinfo(list);
+    return found;
+}
+
+std::optional<Ipv4> InterfaceAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return std::nullopt;
+    }
+    std::optional<Ipv4> found;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            (entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
+        const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        const Ipv4 address = ntohl(inet->sin_addr.s_addr);
+        if (!IsLoopback(address)) {
+            found = address;
+            break;
+        }
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+}  // namespace
+
+Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address) {
+    if (bind_address && *bind_address != 0) {
+        return *bind_address;
+    }
+    if (auto address = HostNameAddress()) {
+        return *address;
+    }
+    if (auto address = InterfaceAddress()) {
+        return *address;
+    }
+    return 0;
+}
+
+}  // namespace vr6200::scan

@@ -1,0 +1,386 @@
+#include "scan/network_setting.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace vr6200::scan {
+
+namespace {
+
+std::string Format(const char* pattern, int first, int second = 0) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, pattern, first, second);
+    return buffer;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// Digits only, 1 to 65535.
+bool ParseWebPort(const std::string& typed, std::uint16_t& port) {
+    if (typed.empty() || typed.size() > 5) {
+        return false;
+    }
+    unsigned long value = 0;
+    for (char c : typed) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (value < 1 || value > 65535) {
+        return false;
+    }
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+// 1 to 8 single-byte printable characters: the units keep names as
+// single-byte text, so neither multi-byte characters nor control
+// characters can be stored.
+bool IsValidUnitName(const std::string& typed) {
+    if (typed.empty() || typed.size() > 8) {
+        return false;
+    }
+    for (char c : typed) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+NetworkSettingController::NetworkSettingController(Scan& scan, Reactor& reactor, ScanUi& ui,
+                                                   std::vector<std::string> known_types)
+    : scan_(scan),
+      reactor_(reactor),
+      ui_(ui),
+      known_types_(known_types.begin(), known_types.end()) {
+    scan_.AddListener(this);
+}
+
+NetworkSettingController::~NetworkSettingController() {
+    scan_.RemoveListener(this);
+    StopRescanTimer();
+}
+
+void NetworkSettingController::StopRescanTimer() {
+    if (rescan_timer_ != 0) {
+        reactor_.StopTimer(rescan_timer_);
+        rescan_timer_ = 0;
+    }
+}
+
+void NetworkSettingController::ClearRows() {
+    // The engine forgets its elements when a search starts; the rows point
+    // to them, so they go first.
+    rows_.clear();
+    ticked_count_ = 0;
+}
+
+bool NetworkSettingController::StartSearch() {
+    if (state_ != State::kIdle) {
+        return false;
+    }
+    BeginSearch();
+    return true;
+}
+
+void NetworkSettingController::BeginSearch() {
+    ClearRows();
+    state_ = State::kSearching;
+    ui_.RowsChanged();
+    ui_.CommandsChanged();
+    scan_.StartScan();
+    ui_.SetStatus(text::kScanningNow);
+    if (!progress_open_) {
+        progress_open_ = true;
+        ui_.BeginProgress(text::kScanStatusTitle, text::kScanningNow, kScanProgressTime);
+    }
+}
+
+void NetworkSettingController::OnScanFinished() {
+    if (progress_open_) {
+        progress_open_ = false;
+        ui_.EndProgress();
+    }
+    ClearRows();
+    // The results are in MAC key order, which is the order of the list.
+    for (const auto& [key, element] : scan_.GetResults()) {
+        if (known_types_.count(element->type) != 0) {
+            rows_.push_back(Row{element.get(), false});
+        }
+    }
+    state_ = State::kIdle;
+    ui_.RowsChanged();
+    ui_.CommandsChanged();
+    const std::string found = Format(text::kUnitsFound, static_cast<int>(rows_.size()));
+    ui_.SetStatus(found);
+    ui_.ShowMessage(found);
+}
+
+std::string NetworkSettingController::CellText(std::size_t row, ScanColumn column) const {
+    const ScanElement& element = RowElement(row);
+    switch (column) {
+        case ScanColumn::kSelect:
+            return std::string();
+        case ScanColumn::kMacAddress:
+            return element.MacKey();
+        case ScanColumn::kModel:
+            return element.type;
+        case ScanColumn::kIpAddress:
+            return FormatIpv4(element.ip_address);
+        case ScanColumn::kSubnetMask:
+            return FormatIpv4(element.subnet_mask);
+        case ScanColumn::kGateway:
+            return FormatIpv4(element.gateway);
+        case ScanColumn::kWebPort:
+            return std::to_string(element.web_port);
+        case ScanColumn::kName:
+            return element.name;
+    }
+    return std::string();
+}
+
+void NetworkSettingController::SetTicked(std::size_t row, bool ticked) {
+    Row& entry = rows_.at(row);
+    if (entry.ticked == ticked) {
+        return;
+    }
+    entry.ticked = ticked;
+    ticked_count_ += ticked ? 1 : -1;
+    ui_.CommandsChanged();
+}
+
+void NetworkSettingController::SelectAll() {
+    for (Row& row : rows_) {
+        row.ticked = true;
+    }
+    ticked_count_ = static_cast<int>(rows_.size());
+    ui_.RowsChanged();
+    ui_.CommandsChanged();
+}
+
+bool NetworkSettingController::IsEditable(ScanColumn column) {
+    return column != ScanColumn::kSelect && column != ScanColumn::kMacAddress &&
+           column != ScanColumn::kModel;
+}
+
+bool NetworkSettingController::EditCell(std::size_t row, ScanColumn column,
+                                        const std::string& typed) {
+    if (row >= rows_.size() || !IsEditable(column)) {
+        return false;
+    }
+    if (SameIgnoringCase(typed, CellText(row, column))) {
+        return true;
+    }
+    ScanElement& element = *rows_[row].element;
+    switch (column) {
+        case ScanColumn::kIpAddress: {
+            const Ipv4 address = ParseIpv4(typed);
+            if (!IsHostWithinMask(address, element.subnet_mask)) {
+                ui_.ShowMessage(text::kInvalidIpAddress);
+                return false;
+            }
+            element.ip_address = address;
+            break;
+        }
+        case ScanColumn::kSubnetMask: {
+            // Only the unit's host part is checked here, not the mask's form.
+            const Ipv4 mask = ParseIpv4(typed);
+            if (!IsHostWithinMask(element.ip_address, mask)) {
+                ui_.ShowMessage(text::kInvalidSubnetMask);
+                return false;
+            }
+            element.subnet_mask = mask;
+            break;
+        }
+        case ScanColumn::kGateway: {
+            const Ipv4 gateway = ParseIpv4(typed);
+            if (gateway != 0 && !IsHostWithinMask(gateway, element.subnet_mask)) {
+                ui_.ShowMessage(text::kInvalidGateway);
+                return false;
+            }
+            element.gateway = gateway;
+            break;
+        }
+        case ScanColumn::kWebPort: {
+            std::uint16_t port = 0;
+            if (!ParseWebPort(typed, port)) {
+                ui_.ShowMessage(Format(text::kEnterNumber, 1, 65535));
+                return false;
+            }
+            element.web_port = port;
+            break;
+        }
+        case ScanColumn::kName:
+            if (!IsValidUnitName(typed)) {
+                ui_.ShowMessage(text::kEnterName);
+                return false;
+            }
+            element.name = typed;
+            break;
+        default:
+            return false;
+    }
+    ui_.RowChanged(row);
+    return true;
+}
+
+bool NetworkSettingController::ApplySubnetMask(const std::string& typed) {
+    const Ipv4 mask = ParseIpv4(typed);
+    if (!IsValidSubnetMask(mask)) {
+        ui_.ShowMessage(text::kInvalidSubnetMask);
+        return false;
+    }
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].ticked) {
+            rows_[row].element->subnet_mask = mask;
+            ui_.RowChanged(row);
+        }
+    }
+    return true;
+}
+
+bool NetworkSettingController::ApplyGateway(const std::string& typed) {
+    const Ipv4 gateway = ParseIpv4(typed);
+    if (gateway != 0 && !IsValidHostAddress(gateway)) {
+        ui_.ShowMessage(text::kInvalidGateway);
+        return false;
+    }
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].ticked) {
+            rows_[row].element->gateway = gateway;
+            ui_.RowChanged(row);
+        }
+    }
+    return true;
+}
+
+bool NetworkSettingController::SetAssignmentRange(const std::string& start_typed, int count) {
+    const Ipv4 start = ParseIpv4(start_typed);
+    if (start == 0 || !IsValidHostAddress(start)) {
+        ui_.ShowMessage(text::kInvalidIpAddress);
+        return false;
+    }
+    if (count < AssignmentRange::kMinCount || count > AssignmentRange::kMaxCount) {
+        ui_.ShowMessage(
+            Format(text::kEnterRangeCount, AssignmentRange::kMinCount, AssignmentRange::kMaxCount));
+        return false;
+    }
+    range_.start = start;
+    range_.count = count;
+    return true;
+}
+
+void NetworkSettingController::AutoAssign() {
+    Ipv4 candidate = range_.start;
+    int assigned = 0;
+    for (std::size_t row = 0; row < rows_.size() && assigned < range_.count; ++row) {
+        if (!rows_[row].ticked) {
+            continue;
+        }
+        rows_[row].element->ip_address = candidate;
+        ui_.RowChanged(row);
+        ++assigned;
+        ++candidate;  // x.x.x.255 is followed by x.x.(x+1).0
+    }
+}
+
+bool NetworkSettingController::Configure() {
+    if (!CanConfigure()) {
+        return false;
+    }
+    awaiting_write_.clear();
+    awaiting_reset_.clear();
+    unanswered_.clear();
+    resets_acknowledged_ = 0;
+    state_ = State::kWriting;
+    for (const Row& row : rows_) {
+        if (row.ticked) {
+            awaiting_write_.insert(row.element->MacKey());
+            scan_.WriteSettings(*row.element);
+        }
+    }
+    ui_.CommandsChanged();
+    ui_.SetStatus(text::kWritingNow);
+    progress_open_ = true;
+    ui_.BeginProgress(text::kNetworkChangeTitle, text::kWritingNow, kWriteProgressTime);
+    return true;
+}
+
+void NetworkSettingController::OnWriteAck(std::uint8_t /*result*/, const MacAddress& mac) {
+    const std::string key = FormatMacKey(mac);
+    // Only a unit that this flow wrote, and that is listed, is reset.
+    if (state_ != State::kWriting || awaiting_write_.erase(key) == 0) {
+        return;
+    }
+    ScanElement* element = nullptr;
+    for (const Row& row : rows_) {
+        if (row.element->MacKey() == key) {
+            element = row.element;
+            break;
+        }
+    }
+    if (element != nullptr) {
+        awaiting_reset_.insert(key);
+        scan_.ResetUnit(*element);
+    }
+    FinishWritingIfDone();
+}
+
+void NetworkSettingController::OnResetAck(std::uint8_t /*result*/, const MacAddress& mac) {
+    if (state_ != State::kWriting || awaiting_reset_.erase(FormatMacKey(mac)) == 0) {
+        return;
+    }
+    ++resets_acknowledged_;
+    FinishWritingIfDone();
+}
+
+void NetworkSettingController::OnWriteFailed(const MacAddress& mac) {
+    const std::string key = FormatMacKey(mac);
+    if (state_ != State::kWriting || awaiting_write_.erase(key) == 0) {
+        return;
+    }
+    unanswered_.push_back(key);
+    FinishWritingIfDone();
+}
+
+void NetworkSettingController::OnResetFailed(const MacAddress& mac) {
+    const std::string key = FormatMacKey(mac);
+    if (state_ != State::kWriting || awaiting_reset_.erase(key) == 0) {
+        return;
+    }
+    unanswered_.push_back(key);
+    FinishWritingIfDone();
+}
+
+void NetworkSettingController::FinishWritingIfDone() {
+    if (state_ != State::kWriting || !awaiting_write_.empty() || !awaiting_reset_.empty()) {
+        return;
+    }
+    state_ = State::kWaitingForRescan;
+    if (!unanswered_.empty()) {
+        std::string message = text::kNoAnswer;
+        for (const std::string& key : unanswered_) {
+            message += "\n" + key;
+        }
+        ui_.ShowMessage(message);
+    }
+    // Restarted units need time before they answer again; when none was
+    // restarted there is nothing to wait for.
+    const auto delay =
+        resets_acknowledged_ > 0 ? scan_.Timings().rescan_delay : std::chrono::milliseconds(0);
+    rescan_timer_ = reactor_.StartTimer(delay, [this] {
+        rescan_timer_ = 0;
+        BeginSearch();
+    });
+}
+
+}  // namespace vr6200::scan
