@@ -1,0 +1,261 @@
+#include "sim/sim_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+namespace vr6200::sim {
+
+namespace {
+
+bool ParseNumber(const std::string& text, long min, long max, long& value) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    value = std::stol(text);
+    return value >= min && value <= max;
+}
+
+bool ParseUnitList(const std::string& text, std::vector<int>& list) {
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        long number = 0;
+        if (!ParseNumber(item, 1, 100000, number)) {
+            return false;
+        }
+        list.push_back(static_cast<int>(number));
+    }
+    return !list.empty();
+}
+
+bool ParseMac(const std::string& text, scan::MacAddress& mac) {
+    unsigned bytes[6];
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2x-%2x-%2x-%2x-%2x-%2x%c", &bytes[0], &bytes[1], &bytes[2],
+                    &bytes[3], &bytes[4], &bytes[5], &tail) != 6 &&
+        std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &bytes[0], &bytes[1], &bytes[2],
+                    &bytes[3], &bytes[4], &bytes[5], &tail) != 6) {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        mac[i] = static_cast<std::uint8_t>(bytes[i]);
+    }
+    return true;
+}
+
+// One option: its name, whether it takes a value (required, optional or
+// none), and what it does with the value.
+enum class Value { kNone, kRequired, kOptional };
+struct OptionSpec {
+    const char* name;
+    Value value;
+    const char* help;
+    std::function<bool(SimOptions&, const std::string&, std::string&)> apply;
+};
+
+bool FaultList(bool& flag, std::vector<int>& list, const std::string& value, std::string& error) {
+    flag = true;
+    if (!value.empty() && !ParseUnitList(value, list)) {
+        error = "expected unit numbers such as 1,3";
+        return false;
+    }
+    return true;
+}
+
+const std::vector<OptionSpec>& OptionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"help", Value::kNone, "show this text",
+         [](SimOptions& o, const std::string&, std::string&) { return o.show_help = true; }},
+        {"verbose", Value::kNone, "log every notable event to standard error",
+         [](SimOptions& o, const std::string&, std::string&) { return o.verbose = true; }},
+        {"units", Value::kRequired, "N: number of generated units (default 4)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             long n = 0;
+             if (!ParseNumber(v, 0, 65535, n)) {
+                 e = "expected a number from 0 to 65535";
+                 return false;
+             }
+             o.generated_units = static_cast<int>(n);
+             return true;
+         }},
+        {"unit", Value::kRequired, "MAC,IP,MASK,GATEWAY,NAME,PORT,TYPE: one more unit (repeatable)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             SimUnit unit;
+             if (!ParseUnitSpec(v, unit, e)) {
+                 return false;
+             }
+             o.units.push_back(unit);
+             return true;
+         }},
+        {"udp-port", Value::kRequired, "PORT: UDP port to listen on (default 15000, 0: any)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             long n = 0;
+             if (!ParseNumber(v, 0, 65535, n)) {
+                 e = "expected a port from 0 to 65535";
+                 return false;
+             }
+             o.udp.port = static_cast<std::uint16_t>(n);
+             return true;
+         }},
+        {"udp-listen", Value::kRequired,
+         "ADDR: loopback address to listen on (default 127.255.255.255, which hears loopback "
+         "broadcasts)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             const auto address = scan::ParseDottedQuad(v);
+             if (!address || !scan::IsLoopback(*address)) {
+                 e = "expected an address in 127.0.0.0/8";
+                 return false;
+             }
+             o.udp.listen_address = *address;
+             return true;
+         }},
+        {"no-udp", Value::kNone, "do not answer over UDP",
+         [](SimOptions& o, const std::string&, std::string&) {
+             o.udp_enabled = false;
+             return true;
+         }},
+        {"ignore-bad-check", Value::kNone,
+         "leave commands unanswered whose check code does not match their sender",
+         [](SimOptions& o, const std::string&, std::string&) {
+             return o.udp.ignore_bad_check = true;
+         }},
+        {"never-ack", Value::kOptional,
+         "[=N,...]: apply writes and resets but never acknowledge (all units or the listed ones)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return FaultList(o.never_ack, o.never_ack_units, v, e);
+         }},
+        {"answer-twice", Value::kOptional, "[=N,...]: send every report twice",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return FaultList(o.answer_twice, o.answer_twice_units, v, e);
+         }},
+        {"empty-type", Value::kOptional, "[=N,...]: report an empty type field",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return FaultList(o.empty_type, o.empty_type_units, v, e);
+         }},
+        {"unknown-datagrams", Value::kNone, "send datagrams of unknown codes before each answer",
+         [](SimOptions& o, const std::string&, std::string&) {
+             return o.udp.unknown_datagrams = true;
+         }},
+        {"oversized-datagrams", Value::kNone, "send an oversized datagram before each answer",
+         [](SimOptions& o, const std::string&, std::string&) {
+             return o.udp.oversized_datagrams = true;
+         }},
+    };
+    return table;
+}
+
+bool Listed(bool flag, const std::vector<int>& list, int number) {
+    return flag && (list.empty() || std::find(list.begin(), list.end(), number) != list.end());
+}
+
+}  // namespace
+
+bool ParseUnitSpec(const std::string& spec, SimUnit& unit, std::string& error) {
+    std::vector<std::string> fields;
+    std::stringstream items(spec);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        fields.push_back(item);
+    }
+    if (fields.size() != 7) {
+        error = "a unit is MAC,IP,MASK,GATEWAY,NAME,PORT,TYPE";
+        return false;
+    }
+    const auto ip = scan::ParseDottedQuad(fields[1]);
+    const auto mask = scan::ParseDottedQuad(fields[2]);
+    const auto gateway = scan::ParseDottedQuad(fields[3]);
+    long port = 0;
+    if (!ParseMac(fields[0], unit.mac) || !ip || !mask || !gateway ||
+        !ParseNumber(fields[5], 0, 65535, port) || fields[4].size() > 32 || fields[6].size() > 16) {
+        error = "bad unit: " + spec;
+        return false;
+    }
+    unit.ip_address = *ip;
+    unit.subnet_mask = *mask;
+    unit.gateway = *gateway;
+    unit.name = fields[4];
+    unit.web_port = static_cast<std::uint16_t>(port);
+    unit.type = fields[6];
+    return true;
+}
+
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std::string& error) {
+    const auto& table = OptionTable();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            error = "unexpected argument: " + arg;
+            return false;
+        }
+        arg.erase(0, 2);
+        std::string value;
+        bool has_value = false;
+        if (const auto equals = arg.find('='); equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg.erase(equals);
+            has_value = true;
+        }
+        const auto spec = std::find_if(table.begin(), table.end(),
+                                       [&arg](const OptionSpec& s) { return arg == s.name; });
+        if (spec == table.end()) {
+            error = "unknown option: --" + arg;
+            return false;
+        }
+        if (spec->value == Value::kNone && has_value) {
+            error = "--" + arg + " takes no value";
+            return false;
+        }
+        if (spec->value == Value::kRequired && !has_value) {
+            if (i + 1 >= argc) {
+                error = "--" + arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        std::string why;
+        if (!spec->apply(options, value, why)) {
+            error = "--" + arg + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SimUsage(const std::string& program) {
+    std::string text = "usage: " + program +
+                       " [options]\n"
+                       "Simulated VR-6200 units for tests and demos; loopback only.\n";
+    for (const OptionSpec& spec : OptionTable()) {
+        text += "  --";
+        text += spec.name;
+        text += spec.value == Value::kRequired ? " " : (spec.value == Value::kOptional ? "" : "");
+        text += "  ";
+        text += spec.help;
+        text += "\n";
+    }
+    return text;
+}
+
+void BuildUnitTable(const SimOptions& options, SimUnitTable& table) {
+    std::vector<SimUnit> units;
+    for (int i = 0; i < options.generated_units; ++i) {
+        units.push_back(MakeGeneratedUnit(i));
+    }
+    units.insert(units.end(), options.units.begin(), options.units.end());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        SimUnit& unit = units[i];
+        unit.never_ack =
+            unit.never_ack || Listed(options.never_ack, options.never_ack_units, number);
+        unit.answer_twice =
+            unit.answer_twice || Listed(options.answer_twice, options.answer_twice_units, number);
+        unit.empty_type =
+            unit.empty_type || Listed(options.empty_type, options.empty_type_units, number);
+        table.Add(unit);
+    }
+}
+
+}  // namespace vr6200::sim

@@ -1,0 +1,61 @@
+// vr6200-unitsim: simulated VR-6200 units on loopback, for tests and demos.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "scan/poll_reactor.h"
+#include "sim/sim_options.h"
+#include "sim/sim_units.h"
+#include "sim/udp_responder.h"
+
+namespace {
+
+vr6200::scan::PollReactor* running_reactor = nullptr;
+
+void OnSignal(int) {
+    if (running_reactor != nullptr) {
+        running_reactor->Stop();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vr6200;
+    sim::SimOptions options;
+    std::string error;
+    if (!sim::ParseSimOptions(argc, argv, options, error)) {
+        std::cerr << "vr6200-unitsim: " << error << "\n" << sim::SimUsage("vr6200-unitsim");
+        return 2;
+    }
+    if (options.show_help) {
+        std::cout << sim::SimUsage("vr6200-unitsim");
+        return 0;
+    }
+    if (options.verbose) {
+        options.udp.log = [](const std::string& line) { std::cerr << "unitsim: " << line << "\n"; };
+    }
+
+    sim::SimUnitTable units;
+    sim::BuildUnitTable(options, units);
+
+    scan::PollReactor reactor;
+    sim::UdpResponder responder(reactor, units, options.udp);
+    if (options.udp_enabled) {
+        if (!responder.Open(error)) {
+            std::cerr << "vr6200-unitsim: " << error << "\n";
+            return 1;
+        }
+        std::cerr << "vr6200-unitsim: " << units.Size() << " unit(s) answering on "
+                  << scan::FormatIpv4(options.udp.listen_address) << ":" << responder.Port()
+                  << "/udp\n";
+    }
+
+    running_reactor = &reactor;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    reactor.Run();
+    running_reactor = nullptr;
+    return 0;
+}
