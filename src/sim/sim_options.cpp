@@ -231,8 +231,7 @@ std::string SimUsage(const std::string& program) {
     for (const OptionSpec& spec : OptionTable()) {
         text += "  --";
         text += spec.name;
-        text += spec.value == Value::kRequired ? " " : (spec.value == Value::kOptional ? "" : "");
-        text += "  ";
+        text += spec.value == Value::kOptional ? "" : "  ";
         text += spec.help;
         text += "\n";
     }
