@@ -28,6 +28,20 @@ inline constexpr const char* kEnterNumber = "Enter number. (%d-%d)";
 inline constexpr const char* kEnterName = "Enter using up to 8 characters.";
 inline constexpr const char* kEnterRangeCount = "Please enter an integer between %d and %d.";
 inline constexpr const char* kNoAnswer = "Connection failure to the following units.";
+// The save command.
+inline constexpr const char* kCsvDefaultName = "scan.csv";
+inline constexpr const char* kCsvFilter = "CSV (Comma Separated Values) (*.csv)";
+// The setting dialogs.
+inline constexpr const char* kSubnetMaskTitle = "Subnet mask settings";
+inline constexpr const char* kSubnetMaskPrompt =
+    "The following subnet mask is set for the selected unit.";
+inline constexpr const char* kGatewayTitle = "Default gateway settings";
+inline constexpr const char* kGatewayPrompt =
+    "The following default gateway is set for the selected unit.";
+inline constexpr const char* kRangeTitle = "Assignment range settings";
+inline constexpr const char* kRangePrompt = "IP address used for assignment.";
+inline constexpr const char* kRangeStartLabel = "Start address:";
+inline constexpr const char* kRangeCountLabel = "Numbers:";
 }  // namespace text
 
 // The columns of the list of found units.

@@ -132,6 +132,8 @@ TEST_F(ScanOverLoopback, WriteAndResetAreAppliedAndAcknowledged) {
     EXPECT_EQ(written.name, "NEW");
     EXPECT_EQ(written.resets, 1);
     EXPECT_EQ(table_.Get(0)->writes_applied, 0);
+    // The acknowledged commands' time-outs are gone with their sequences.
+    reactor_.RunUntil([] { return false; }, FastTimings().write * 2);
     EXPECT_TRUE(listener_.write_failures.empty());
     EXPECT_TRUE(listener_.reset_failures.empty());
 }
