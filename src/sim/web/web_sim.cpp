@@ -37,7 +37,7 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                             text.back() == '\0'))
+                             text.back() == '\n' || text.back() == '\0'))
         text.remove_suffix(1);
     return text;
 }
