@@ -3,10 +3,14 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -14,7 +18,6 @@ namespace vr6200::sim {
 
 namespace {
 
-constexpr const char* kRealm = "VR-6200";
 constexpr unsigned kNonceSeconds = 300;
 
 bool ParseIpv4(const std::string& text, uint32_t& host_order) {
@@ -173,6 +176,50 @@ std::string SetSystemKey(const std::string& text, const std::string& key,
     return out;
 }
 
+std::string Md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0x0F]);
+    }
+    return hex;
+}
+
+// The fields of an "Authorization: Digest k=v, k=\"v\", ..." header.
+std::map<std::string, std::string> ParseDigestFields(std::string_view header) {
+    std::map<std::string, std::string> fields;
+    if (header.substr(0, 7) != "Digest ")
+        return fields;
+    header.remove_prefix(7);
+    while (!header.empty()) {
+        while (!header.empty() && (header.front() == ' ' || header.front() == ','))
+            header.remove_prefix(1);
+        size_t eq = header.find('=');
+        if (eq == std::string_view::npos)
+            break;
+        std::string key(Trim(header.substr(0, eq)));
+        header.remove_prefix(eq + 1);
+        std::string value;
+        if (!header.empty() && header.front() == '"') {
+            size_t close = header.find('"', 1);
+            if (close == std::string_view::npos)
+                break;
+            value = std::string(header.substr(1, close - 1));
+            header.remove_prefix(close + 1);
+        } else {
+            size_t comma = header.find(',');
+            value = std::string(Trim(header.substr(0, comma)));
+            header.remove_prefix(comma == std::string_view::npos ? header.size() : comma);
+        }
+        fields[key] = value;
+    }
+    return fields;
+}
+
 struct SimUnit {
     WebUnit unit;
     WebUnitState state;
@@ -222,7 +269,8 @@ MHD_Result CollectHeader(void* cls, MHD_ValueKind, const char* key, const char* 
 struct WebSim::Impl {
     WebSimOptions options;
     MHD_Daemon* daemon = nullptr;
-    char nonce_key[32] = {0};  // the daemon keeps a pointer to it
+    std::mt19937 random{std::random_device{}()};
+    std::set<std::string> nonces;
     mutable std::mutex mutex;
     std::vector<SimUnit> units;
 
@@ -265,23 +313,39 @@ struct WebSim::Impl {
         return result;
     }
 
-    MHD_Result Refuse(MHD_Connection* connection, bool stale) {
+    MHD_Result Refuse(MHD_Connection* connection, const std::string& realm) {
         static const char kBody[] = "401 Unauthorized";
         MHD_Response* response = MHD_create_response_from_buffer(
             sizeof kBody - 1, const_cast<char*>(kBody), MHD_RESPMEM_PERSISTENT);
         MHD_Result result;
         if (options.auth == WebAuth::Basic) {
-            result = MHD_queue_basic_auth_fail_response(connection, kRealm, response);
+            result = MHD_queue_basic_auth_fail_response(connection, realm.c_str(), response);
         } else {
-            result = MHD_queue_auth_fail_response2(connection, kRealm, "vr6200sim", response,
-                                                   stale ? MHD_YES : MHD_NO, MHD_DIGEST_ALG_MD5);
+            std::string challenge = "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"" +
+                                    NewNonce() + "\", opaque=\"vr6200sim\", algorithm=MD5";
+            MHD_add_response_header(response, "WWW-Authenticate", challenge.c_str());
+            result = MHD_queue_response(connection, MHD_HTTP_UNAUTHORIZED, response);
         }
         MHD_destroy_response(response);
         return result;
     }
 
-    // 1 authorised, 0 refused, -1 refused with a stale nonce.
-    int CheckCredentials(MHD_Connection* connection, const std::string& name,
+    // Nonces are random and remembered; any nonce handed out stays valid.
+    std::string NewNonce() {
+        std::lock_guard lock(mutex);
+        std::string nonce;
+        for (int i = 0; i < 4; ++i) {
+            char part[16];
+            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
+            nonce += part;
+        }
+        nonces.insert(nonce);
+        return nonce;
+    }
+
+    // 1 when the request carries the unit's credentials.
+    int CheckCredentials(MHD_Connection* connection, const char* method, const char* url,
+                         const std::string& realm, const std::string& name,
                          const std::string& password) {
         if (options.auth == WebAuth::Basic) {
             char* given_password = nullptr;
@@ -292,18 +356,25 @@ struct WebSim::Impl {
             MHD_free(given_password);
             return ok ? 1 : 0;
         }
-        char* given_user = MHD_digest_auth_get_username(connection);
-        if (!given_user)
+        const char* header =
+            MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Authorization");
+        if (!header)
             return 0;
-        bool same_user = name == given_user;
-        MHD_free(given_user);
-        if (!same_user)
+        auto fields = ParseDigestFields(header);
+        {
+            std::lock_guard lock(mutex);
+            if (!nonces.count(fields["nonce"]))
+                return 0;
+        }
+        if (fields["username"] != name || fields["realm"] != realm || fields["uri"] != url)
             return 0;
-        int check = MHD_digest_auth_check2(connection, kRealm, name.c_str(), password.c_str(),
-                                           kNonceSeconds, MHD_DIGEST_ALG_MD5);
-        if (check == MHD_YES)
-            return 1;
-        return check == MHD_INVALID_NONCE ? -1 : 0;
+        std::string ha1 = Md5Hex(name + ":" + realm + ":" + password);
+        std::string ha2 = Md5Hex(std::string(method) + ":" + fields["uri"]);
+        std::string expected = fields.count("qop")
+                                   ? Md5Hex(ha1 + ":" + fields["nonce"] + ":" + fields["nc"] + ":" +
+                                            fields["cnonce"] + ":" + fields["qop"] + ":" + ha2)
+                                   : Md5Hex(ha1 + ":" + fields["nonce"] + ":" + ha2);
+        return fields["response"] == expected ? 1 : 0;
     }
 
     // Applies an uploaded configuration file; "RESET" when it changes the
@@ -370,6 +441,8 @@ struct WebSim::Impl {
         }
         SimUnit& sim = units[static_cast<size_t>(index)];
         WebUnitFaults faults = sim.unit.faults;
+        // Each unit is its own protection space.
+        std::string realm = "VR-6200@" + sim.unit.address + ":" + std::to_string(sim.unit.port);
         std::string name = sim.state.system_name;
         std::string password = sim.state.password;
         lock.unlock();
@@ -379,8 +452,9 @@ struct WebSim::Impl {
         if (faults.drop_connection)
             return MHD_NO;
 
-        int authorised =
-            faults.always_unauthorized ? 0 : CheckCredentials(connection, name, password);
+        int authorised = faults.always_unauthorized
+                             ? 0
+                             : CheckCredentials(connection, method, url, realm, name, password);
         std::string path = url;
         lock.lock();
         WebRequestRecord record{method, path, context->body, authorised == 1, {}};
@@ -388,7 +462,7 @@ struct WebSim::Impl {
         sim.state.requests.push_back(std::move(record));
         if (authorised != 1) {
             lock.unlock();
-            return Refuse(connection, authorised < 0);
+            return Refuse(connection, realm);
         }
 
         bool post = std::strcmp(method, "POST") == 0;
@@ -508,15 +582,11 @@ std::unique_ptr<WebSim> WebSim::Start(WebSimOptions options, std::vector<WebUnit
     bind_address.sin_family = AF_INET;
     bind_address.sin_port = htons(static_cast<uint16_t>(options.listen_port));
     bind_address.sin_addr.s_addr = htonl(address);
-    std::random_device random;
-    for (char& c : impl.nonce_key)
-        c = static_cast<char>(random());
 
     impl.daemon = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD,
                                    0, nullptr, nullptr, &HandleRequest, &impl, MHD_OPTION_SOCK_ADDR,
                                    &bind_address, MHD_OPTION_NOTIFY_COMPLETED, &RequestDone,
-                                   nullptr, MHD_OPTION_DIGEST_AUTH_RANDOM, sizeof impl.nonce_key,
-                                   impl.nonce_key, MHD_OPTION_NONCE_NC_SIZE, 1024u, MHD_OPTION_END);
+                                   nullptr, MHD_OPTION_END);
     if (!impl.daemon) {
         error = "cannot listen on " + options.listen_address + ":" +
                 std::to_string(options.listen_port);
