@@ -1,14 +1,20 @@
 #include "app/grid_widget.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace vr6200::app {
 namespace {
 
-// Asks the grid's before-edit event before any text editor opens.
+// Asks the grid's before-edit event before any text editor opens, and
+// paints cells that hold only a check box from two cached pictures: the
+// matrices are mostly such cells, and the style's full item drawing costs
+// several times more.
 class GridDelegate : public QStyledItemDelegate {
   public:
     GridDelegate(GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -20,8 +26,79 @@ class GridDelegate : public QStyledItemDelegate {
         return cancel ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int row = model_.GridRow(index);
+        const int col = model_.GridCol(index);
+        const CellCheck check = model_.Check(row, col);
+        if (check == CellCheck::None || !model_.Text(row, col).isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) {
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        } else if (const QColor back = model_.BackColor(row, col); back.isValid()) {
+            painter->fillRect(option.rect, back);
+        }
+        const QPixmap& picture = CheckPicture(option, check == CellCheck::Checked);
+        const QSize size = picture.deviceIndependentSize().toSize();
+        painter->drawPixmap(CheckRect(option.rect, size).topLeft(), picture);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const int row = model_.GridRow(index);
+        const int col = model_.GridCol(index);
+        const CellCheck check = model_.Check(row, col);
+        if (check == CellCheck::None || !model_.Text(row, col).isEmpty() ||
+            event->type() != QEvent::MouseButtonRelease) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        // A click on the centred box toggles it; elsewhere it only selects.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QSize size = CheckPicture(option, false).deviceIndependentSize().toSize();
+        if (mouse->button() != Qt::LeftButton || !(index.flags() & Qt::ItemIsUserCheckable) ||
+            !CheckRect(option.rect, size).contains(mouse->position().toPoint())) {
+            return false;
+        }
+        return model->setData(index, check == CellCheck::Checked ? Qt::Unchecked : Qt::Checked,
+                              Qt::CheckStateRole);
+    }
+
   private:
+    static QRect CheckRect(const QRect& cell, QSize size) {
+        QRect rect(QPoint(0, 0), size);
+        rect.moveCenter(cell.center());
+        return rect;
+    }
+
+    const QPixmap& CheckPicture(const QStyleOptionViewItem& option, bool checked) const {
+        const QWidget* widget = option.widget;
+        const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+        if (ratio != picture_ratio_ || pictures_[0].isNull()) {
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            QStyleOptionViewItem box = option;
+            const int extent = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+            box.rect = QRect(0, 0, extent, extent);
+            box.state = QStyle::State_Enabled;
+            for (int i = 0; i < 2; ++i) {
+                QPixmap picture(QSize(extent, extent) * ratio);
+                picture.setDevicePixelRatio(ratio);
+                picture.fill(Qt::transparent);
+                box.state = QStyle::State_Enabled | (i ? QStyle::State_On : QStyle::State_Off);
+                QPainter painter(&picture);
+                style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, widget);
+                pictures_[i] = picture;
+            }
+            picture_ratio_ = ratio;
+        }
+        return pictures_[checked ? 1 : 0];
+    }
+
     GridModel& model_;
+    mutable QPixmap pictures_[2];
+    mutable qreal picture_ratio_ = 0;
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ class CMainFrame : public QMainWindow {
     std::map<int, FrameView*> views_;
     std::map<int, QRect> rects_;
     FrameView* current_ = nullptr;
-    QSize minimum_;
+    QSize minimum_{0, 0};
     std::function<bool()> close_guard_;
 };
 

@@ -4,10 +4,17 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The pictures are compiled into this static library; Qt finds them only
+// once they are registered.
+static void RegisterPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace vr6200::app {
 namespace {
 
 QPixmap RenderBackground() {
+    RegisterPictures();
     QSvgRenderer renderer(QStringLiteral(":/vr6200/start_background.svg"));
     const QSize size = renderer.isValid() ? renderer.defaultSize() : QSize(640, 480);
     QPixmap picture(size);

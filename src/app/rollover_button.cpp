@@ -56,6 +56,8 @@ std::array<QPixmap, 3> DrawButtonPictures(const QString& label, QSize size, bool
         painter.setPen(look.text);
         painter.drawText(frame.adjusted(30 + look.shift, look.shift, -8 + look.shift, look.shift),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, label);
+        painter.end();
+        pictures[i] = picture;
     }
     return pictures;
 }

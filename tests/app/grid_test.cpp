@@ -237,6 +237,14 @@ TEST_F(GridTest, UserTicksRaiseCellChangedButSettersDoNot) {
     QTest::keyClick(&grid, Qt::Key_Space);
     EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{3, 2}}));
     EXPECT_TRUE(grid.IsChecked(3, 2));
+    // A click on the box in the middle of the cell toggles it; the cell's
+    // edge only selects.
+    const QRect cell = grid.visualRect(Index(3, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(grid.IsChecked(3, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(1, 1));
+    EXPECT_FALSE(grid.IsChecked(3, 2));
+    EXPECT_EQ(changed.size(), 2u);
 
     const bool before = grid.IsChecked(3, 2);
     refuse = true;

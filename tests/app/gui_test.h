@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 namespace vr6200::test {
 
@@ -37,3 +39,10 @@ inline bool ProcessUntil(const std::function<bool()>& done, int timeout_ms = 200
 }
 
 }  // namespace vr6200::test
+
+// Readable QStrings in test failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
