@@ -22,6 +22,12 @@ void R6200App::SetMaintenanceCommands(std::function<void(QWidget*)> password_cha
     clock_setting_ = std::move(clock_setting);
 }
 
+void R6200App::SetTransferCommands(std::function<void(QWidget*)> upload,
+                                   std::function<void(QWidget*)> download) {
+    upload_ = std::move(upload);
+    download_ = std::move(download);
+}
+
 void R6200App::ScanSystems() {
     systems_ = app::ScanSystems(std::filesystem::current_path());
 }
@@ -87,15 +93,50 @@ bool R6200App::LoadSystem(const std::string& name) {
 }
 
 bool R6200App::OpenSystem() {
+    ScanSystems();
     std::string name;
     if (!AskSystem(name)) {
         return false;
     }
     if (!LoadSystem(name)) {
         ShowMessage(frame_.get(), tr("The system could not be opened."), MsgIcon::Error);
-        return false;
     }
+    current_name_ = document_.Title();
+    emit SystemReplaced();
     return true;
+}
+
+void R6200App::SaveCommand(bool save_as) {
+    if (ShowMessage(frame_.get(), tr("Save settings file. OK?"), MsgIcon::Question,
+                    MsgButtons::YesNo, tr("Saving setting file")) != MsgAnswer::Yes) {
+        return;
+    }
+    if (document_.SaveSystem(frame_.get(), save_as)) {
+        current_name_ = document_.Title();
+    }
+    // The list is rebuilt in any case: a failed save may have left a folder.
+    ScanSystems();
+}
+
+void R6200App::OpenOrNewCommand(bool open) {
+    const MsgAnswer answer = ShowMessage(frame_.get(), tr("Save settings file?"), MsgIcon::Question,
+                                         MsgButtons::YesNoCancel, tr("Saving setting file"));
+    if (answer == MsgAnswer::Cancel) {
+        return;
+    }
+    if (answer == MsgAnswer::Yes) {
+        if (!document_.SaveSystem(frame_.get(), false)) {
+            return;  // keep the unsaved system rather than lose it
+        }
+        ScanSystems();
+    }
+    if (open) {
+        OpenSystem();
+    } else {
+        LoadSystem(std::string());
+        current_name_ = document_.Title();
+        emit SystemReplaced();
+    }
 }
 
 void R6200App::ShowAbout() {
@@ -136,6 +177,20 @@ void R6200App::CreateFrame() {
     connect(start_view_, &R6200View::EndRequested, frame,
             [frame] { QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection); });
     connect(config_view_, &ConfigView::AboutRequested, this, &R6200App::ShowAbout);
+    connect(config_view_, &ConfigView::SaveRequested, this, [this] { SaveCommand(false); });
+    connect(config_view_, &ConfigView::SaveAsRequested, this, [this] { SaveCommand(true); });
+    connect(config_view_, &ConfigView::OpenRequested, this, [this] { OpenOrNewCommand(true); });
+    connect(config_view_, &ConfigView::NewRequested, this, [this] { OpenOrNewCommand(false); });
+    connect(config_view_, &ConfigView::UploadRequested, this, [this] {
+        if (upload_) {
+            upload_(frame_.get());
+        }
+    });
+    connect(config_view_, &ConfigView::DownloadRequested, this, [this] {
+        if (download_) {
+            download_(frame_.get());
+        }
+    });
     connect(scan_view_, &ScanView::AboutRequested, this, &R6200App::ShowAbout);
 }
 

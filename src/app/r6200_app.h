@@ -39,12 +39,23 @@ class R6200App : public QObject {
     void SetCurrentSystemName(const std::string& name) { current_name_ = name; }
 
     // File, Open: the system question again, then open or start anew.
+    // False when the user cancelled; otherwise SystemReplaced was emitted.
     bool OpenSystem();
+
+    // The configuration view's file commands, each with its question first.
+    void SaveCommand(bool save_as);
+    // Open (or New when `open` is false): offers to save, then replaces the
+    // system. Emits SystemReplaced when the document changed.
+    void OpenOrNewCommand(bool open);
     void ShowAbout();
 
     // Runs the maintenance commands of the start view's two buttons.
     void SetMaintenanceCommands(std::function<void(QWidget*)> password_change,
                                 std::function<void(QWidget*)> clock_setting);
+
+    // Runs the configuration view's Upload and Download.
+    void SetTransferCommands(std::function<void(QWidget*)> upload,
+                             std::function<void(QWidget*)> download);
 
     // The error of a start-up that ended early, for the command line.
     const std::string& Error() const { return error_; }
@@ -53,6 +64,11 @@ class R6200App : public QObject {
     R6200View* StartView() const { return start_view_; }
     ConfigView* ConfigurationView() const { return config_view_; }
     ScanView* UnitScanView() const { return scan_view_; }
+
+  signals:
+    // The document now holds another system (after New or Open): the pages
+    // attach to it and show page 0.
+    void SystemReplaced();
 
   private:
     // Shows DlgCertification; false on Cancel. `name` gets the chosen system.
@@ -73,6 +89,8 @@ class R6200App : public QObject {
     ScanView* scan_view_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
+    std::function<void(QWidget*)> upload_;
+    std::function<void(QWidget*)> download_;
 };
 
 }  // namespace vr6200::app

@@ -20,6 +20,11 @@ class SystemDocument {
     // Reads the system file (path relative to the working folder) and the
     // configuration files of its folder.
     virtual bool OpenSystem(const std::string& name, const std::string& sys_path) = 0;
+    // Saves the system: under its own name, or through the save dialog for a
+    // new system or when `save_as` is set. False when cancelled or failed.
+    virtual bool SaveSystem(QWidget* parent, bool save_as) = 0;
+    // The document's title: the system name, empty for a new unsaved system.
+    virtual std::string Title() const = 0;
     // Whether the system has at least one exchange (maintenance, transfers).
     virtual bool HasExchanges() const = 0;
     // Before the program ends; may ask to save a modified system. False
@@ -34,6 +39,8 @@ class EmptySystemDocument : public SystemDocument {
     bool CheckSystemPassword(const std::string&, const std::string&) override { return false; }
     bool NewSystem() override { return true; }
     bool OpenSystem(const std::string&, const std::string&) override { return false; }
+    bool SaveSystem(QWidget*, bool) override { return false; }
+    std::string Title() const override { return {}; }
     bool HasExchanges() const override { return false; }
     bool QueryClose(QWidget*) override { return true; }
 };

@@ -29,12 +29,24 @@ class FakeDocument : public SystemDocument {
     }
     bool NewSystem() override {
         calls.push_back("new");
+        title.clear();
         return true;
     }
     bool OpenSystem(const std::string& name, const std::string& path) override {
         calls.push_back("open " + name + " " + path);
+        if (open_succeeds) {
+            title = name;
+        }
         return open_succeeds;
     }
+    bool SaveSystem(QWidget*, bool save_as) override {
+        calls.push_back(save_as ? "save as" : "save");
+        if (save_succeeds) {
+            title = "Saved";
+        }
+        return save_succeeds;
+    }
+    std::string Title() const override { return title; }
     bool HasExchanges() const override { return has_exchanges; }
     bool QueryClose(QWidget*) override {
         calls.push_back("query close");
@@ -43,7 +55,9 @@ class FakeDocument : public SystemDocument {
 
     std::map<std::string, std::string> passwords{{"Plant", "1234"}};
     std::vector<std::string> calls;
+    std::string title;
     bool open_succeeds = true;
+    bool save_succeeds = true;
     bool has_exchanges = false;
     bool close_allowed = true;
 };
@@ -298,6 +312,53 @@ TEST_F(ShellViewsTest, AboutShowsTheBuildVersion) {
     frame_->SwitchView(kConfigViewId);
     shell_->ConfigurationView()->AboutAction()->trigger();
     EXPECT_EQ(shown, QStringLiteral("Version ") + ProgramVersion());
+}
+
+TEST_F(ShellViewsTest, SaveAsksFirstThenRenamesAndRelists) {
+    ConfigView* view = shell_->ConfigurationView();
+    boxes_.Answer(MsgAnswer::No);
+    view->SaveAction()->trigger();
+    EXPECT_EQ(document_.calls, (std::vector<std::string>{"new"}));
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, QStringLiteral("Save settings file. OK?"));
+    EXPECT_EQ(boxes_.Shown()[0].caption, QStringLiteral("Saving setting file"));
+    EXPECT_EQ(boxes_.Shown()[0].buttons, MsgButtons::YesNo);
+
+    Write("Saved/Saved.sys", "system_name=Saved\r\n");  // what the save writes
+    boxes_.Answer(MsgAnswer::Yes);
+    view->SaveAsAction()->trigger();
+    EXPECT_EQ(document_.calls.back(), "save as");
+    EXPECT_EQ(shell_->CurrentSystemName(), "Saved");
+    EXPECT_TRUE(shell_->IsKnownSystem("Saved"));
+}
+
+TEST_F(ShellViewsTest, OpenOffersToSaveAndCancelKeepsEverything) {
+    ConfigView* view = shell_->ConfigurationView();
+    int replaced = 0;
+    QObject::connect(shell_.get(), &R6200App::SystemReplaced, [&] { ++replaced; });
+
+    boxes_.Answer(MsgAnswer::Cancel);
+    view->OpenAction()->trigger();
+    document_.save_succeeds = false;
+    boxes_.Answer(MsgAnswer::Yes);  // the save fails: nothing is replaced
+    view->OpenAction()->trigger();
+    EXPECT_EQ(document_.calls, (std::vector<std::string>{"new", "save"}));
+    EXPECT_EQ(dialogs_.Runs(), 1);  // only the start-up question so far
+    EXPECT_EQ(replaced, 0);
+
+    boxes_.Answer(MsgAnswer::No);
+    AnswerSystemQuestion("", "Plant", {"1234"});
+    view->OpenAction()->trigger();
+    EXPECT_EQ(document_.calls.back(), "open Plant Plant/Plant.sys");
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
+    EXPECT_EQ(replaced, 1);
+
+    boxes_.Answer(MsgAnswer::No);
+    view->NewAction()->trigger();
+    EXPECT_EQ(document_.calls.back(), "new");
+    EXPECT_EQ(shell_->CurrentSystemName(), "");
+    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(boxes_.Texts().back(), QStringLiteral("Save settings file?"));
 }
 
 }  // namespace
