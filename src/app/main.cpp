@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
+#include <string_view>
 
 #include "app/app_options.h"
 #include "app/r6200_app.h"
@@ -9,6 +10,13 @@
 using namespace vr6200::app;
 
 int main(int argc, char** argv) {
+    // Help needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(AppOptionsUsage().c_str(), stdout);
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vr6200"));
 

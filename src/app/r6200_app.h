@@ -57,6 +57,9 @@ class R6200App : public QObject {
     void SetTransferCommands(std::function<void(QWidget*)> upload,
                              std::function<void(QWidget*)> download);
 
+    // The command line, for wiring the scan and transfer layers.
+    const AppOptions& Options() const { return options_; }
+
     // The error of a start-up that ended early, for the command line.
     const std::string& Error() const { return error_; }
 

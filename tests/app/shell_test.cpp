@@ -290,6 +290,13 @@ TEST_F(ShellViewsTest, EachViewKeepsItsFrameSize) {
     EXPECT_EQ(frame_->size(), QSize(900, 650));
     shell_->ConfigurationView()->CloseAction()->trigger();
     EXPECT_EQ(frame_->CurrentViewId(), kStartViewId);
+
+    // A minimum size holds on resizable views only.
+    frame_->SetMinimumFrameSize(800, 0);
+    EXPECT_EQ(frame_->minimumSize(), start_size);
+    frame_->SwitchView(kConfigViewId);
+    frame_->resize(300, 900);
+    EXPECT_EQ(frame_->size(), QSize(800, 900));
 }
 
 TEST_F(ShellViewsTest, TheProgramEndsFromTheStartViewWhenTheDocumentAgrees) {

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 
 #include "app/app_options.h"
 #include "app/gui_test.h"
+#include "app/r6200_view.h"
 #include "app/startup_files.h"
 #include "app/translations.h"
 
@@ -156,6 +158,24 @@ TEST(TranslationTest, FindsTheFileInTheFirstFolderThatHasIt) {
     EXPECT_EQ(InstallTranslation(test::GuiApp(), "fr", folders), QString());
     EXPECT_EQ(InstallTranslation(test::GuiApp(), "de", folders), QString());  // empty file
 }
+
+#ifdef VR6200_QM_DIR
+TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
+    QApplication& app = test::GuiApp();
+    const QString loaded = InstallTranslation(app, "de", {QStringLiteral(VR6200_QM_DIR)});
+    ASSERT_FALSE(loaded.isEmpty());
+    {
+        R6200View view;
+        EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("Systemeinstellungen"));
+    }
+    for (QTranslator* translator : app.findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    R6200View view;
+    EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("System Settings"));
+}
+#endif
 
 }  // namespace
 }  // namespace vr6200::app
