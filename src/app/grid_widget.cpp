@@ -164,6 +164,17 @@ void GridWidget::SetColWidth(int col, int pixels) {
     ApplyColumnState();
 }
 
+void GridWidget::SetDefaultColWidth(int pixels) {
+    horizontalHeader()->setDefaultSectionSize(pixels);
+    // Sections that exist already keep their size unless reset.
+    for (int section = 0; section < model_.columnCount(); ++section) {
+        const int col = section + FixedCols();
+        if (static_cast<size_t>(col) >= widths_.size() || widths_[col] == 0) {
+            setColumnWidth(section, pixels);
+        }
+    }
+}
+
 void GridWidget::ApplyColumnState() {
     const int fixed = FixedCols();
     for (int col = fixed; col < Cols(); ++col) {

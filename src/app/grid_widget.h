@@ -51,6 +51,8 @@ class GridWidget : public QTableView {
     void SetColHidden(int col, bool hidden);
     bool IsColHidden(int col) const;
     void SetColWidth(int col, int pixels);
+    // Width of every column without its own width (check matrices use narrow ones).
+    void SetDefaultColWidth(int pixels);
 
     void SortRows(int col, SortKind kind = SortKind::NumericAscending) {
         model_.SortRows(col, kind);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <clocale>
 #include <cstdio>
 #include <string_view>
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // Qt adopts the user's locale for the C library; the file formats and
+    // the core's number conversions need "." as the decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("vr6200"));
 
     std::vector<std::string> args;

@@ -160,6 +160,13 @@ TEST_F(GridTest, HiddenColumnsKeepTextAndSurviveShapeChanges) {
     EXPECT_EQ(grid.Text(2, 2), QStringLiteral("secret"));
     grid.SetColHidden(2, false);
     EXPECT_FALSE(grid.isColumnHidden(1));
+
+    // Widths: a column's own width survives a new default and shape changes.
+    grid.SetColWidth(3, 80);
+    grid.SetDefaultColWidth(30);
+    grid.SetFixedRows(1);
+    EXPECT_EQ(grid.columnWidth(2), 80);
+    EXPECT_EQ(grid.columnWidth(4), 30);
 }
 
 TEST_F(GridTest, OnlyEditableDataCellsOfferEditing) {
