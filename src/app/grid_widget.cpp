@@ -113,6 +113,7 @@ GridWidget::GridWidget(QWidget* parent) : QTableView(parent) {
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
+    horizontalHeader()->setMinimumSectionSize(8);  // check matrices use narrow columns
     horizontalHeader()->setVisible(false);
     verticalHeader()->setVisible(false);
 
