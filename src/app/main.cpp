@@ -1,0 +1,59 @@
+#include <QApplication>
+#include <QLocale>
+#include <clocale>
+#include <cstdio>
+#include <string_view>
+
+#include "app/app_options.h"
+#include "app/r6200_app.h"
+#include "app/translations.h"
+
+using namespace vr6200::app;
+
+int main(int argc, char** argv) {
+    // Help needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(AppOptionsUsage().c_str(), stdout);
+            return 0;
+        }
+    }
+    QApplication application(argc, argv);
+    // Qt adopts the user's locale for the C library; the file formats and
+    // the core's number conversions need "." as the decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("vr6200"));
+
+    std::vector<std::string> args;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        args.push_back(arguments[i].toStdString());
+    }
+    const ParsedOptions parsed = ParseAppOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "vr6200: %s\n%s", parsed.error.c_str(), AppOptionsUsage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(AppOptionsUsage().c_str(), stdout);
+        return 0;
+    }
+
+    InstallTranslation(
+        application,
+        ChooseLanguage(QString::fromStdString(parsed.options.language), QLocale::system().name()),
+        TranslationFolders());
+
+    EmptySystemDocument document;
+    R6200App shell(parsed.options, document);
+    int result = 1;
+    if (shell.InitInstance()) {
+        result = QApplication::exec();
+    } else if (!shell.Error().empty()) {
+        std::fprintf(stderr, "vr6200: %s\n", shell.Error().c_str());
+    } else {
+        result = 0;  // the user cancelled the system choice
+    }
+    shell.ExitInstance();
+    return result;
+}

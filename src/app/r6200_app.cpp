@@ -1,0 +1,207 @@
+#include "app/r6200_app.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "dialogs/about_dlg.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/dlg_certification.h"
+#include "dialogs/dlg_msg.h"
+#include "dialogs/message_box.h"
+
+namespace vr6200::app {
+
+R6200App::R6200App(AppOptions options, SystemDocument& document)
+    : options_(std::move(options)), document_(document) {}
+
+R6200App::~R6200App() = default;
+
+void R6200App::SetMaintenanceCommands(std::function<void(QWidget*)> password_change,
+                                      std::function<void(QWidget*)> clock_setting) {
+    password_change_ = std::move(password_change);
+    clock_setting_ = std::move(clock_setting);
+}
+
+void R6200App::SetTransferCommands(std::function<void(QWidget*)> upload,
+                                   std::function<void(QWidget*)> download) {
+    upload_ = std::move(upload);
+    download_ = std::move(download);
+}
+
+void R6200App::ScanSystems() {
+    systems_ = app::ScanSystems(std::filesystem::current_path());
+}
+
+bool R6200App::InitInstance() {
+    if (!options_.workdir.empty()) {
+        std::error_code error;
+        std::filesystem::current_path(options_.workdir, error);
+        if (error) {
+            error_ = "cannot enter the working folder " + options_.workdir + ": " + error.message();
+            return false;
+        }
+    }
+    in_workdir_ = true;
+    current_name_ = ReadStartupIni(kStartupIniName);
+    ScanSystems();
+
+    std::string name;
+    if (!AskSystem(name)) {
+        return false;
+    }
+    if (!LoadSystem(name)) {
+        error_ = "the system could not be opened";
+        return false;
+    }
+    CreateFrame();
+    frame_->SwitchView(kStartViewId);
+    frame_->show();
+    return true;
+}
+
+bool R6200App::AskSystem(std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& [system_name, path] : systems_) {
+        names.push_back(system_name);
+    }
+    DlgCertification dialog(
+        names, current_name_,
+        [this](const std::string& system, const std::string& typed) {
+            return document_.CheckSystemPassword(system, typed);
+        },
+        frame_ ? frame_.get() : nullptr);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    name = dialog.ChosenName();
+    return true;
+}
+
+bool R6200App::LoadSystem(const std::string& name) {
+    const auto known = systems_.find(name);
+    if (known == systems_.end()) {
+        current_name_.clear();
+        return document_.NewSystem();
+    }
+    bool opened = false;
+    {
+        DlgMsg loading(tr("Loading File..."), frame_ ? frame_.get() : nullptr);
+        opened = document_.OpenSystem(name, known->second);
+    }
+    current_name_ = opened ? name : std::string();
+    return opened;
+}
+
+bool R6200App::OpenSystem() {
+    ScanSystems();
+    std::string name;
+    if (!AskSystem(name)) {
+        return false;
+    }
+    if (!LoadSystem(name)) {
+        ShowMessage(frame_.get(), tr("The system could not be opened."), MsgIcon::Error);
+    }
+    current_name_ = document_.Title();
+    emit SystemReplaced();
+    return true;
+}
+
+void R6200App::SaveCommand(bool save_as) {
+    if (ShowMessage(frame_.get(), tr("Save settings file. OK?"), MsgIcon::Question,
+                    MsgButtons::YesNo, tr("Saving setting file")) != MsgAnswer::Yes) {
+        return;
+    }
+    if (document_.SaveSystem(frame_.get(), save_as)) {
+        current_name_ = document_.Title();
+    }
+    // The list is rebuilt in any case: a failed save may have left a folder.
+    ScanSystems();
+}
+
+void R6200App::OpenOrNewCommand(bool open) {
+    const MsgAnswer answer = ShowMessage(frame_.get(), tr("Save settings file?"), MsgIcon::Question,
+                                         MsgButtons::YesNoCancel, tr("Saving setting file"));
+    if (answer == MsgAnswer::Cancel) {
+        return;
+    }
+    if (answer == MsgAnswer::Yes) {
+        if (!document_.SaveSystem(frame_.get(), false)) {
+            return;  // keep the unsaved system rather than lose it
+        }
+        ScanSystems();
+    }
+    if (open) {
+        OpenSystem();
+    } else {
+        LoadSystem(std::string());
+        current_name_ = document_.Title();
+        emit SystemReplaced();
+    }
+}
+
+void R6200App::ShowAbout() {
+    CAboutDlg about(frame_.get());
+    RunDialog(about);
+}
+
+void R6200App::CreateFrame() {
+    frame_ = std::make_unique<CMainFrame>();
+    start_view_ = new R6200View;
+    config_view_ = new ConfigView;
+    scan_view_ = new ScanView;
+    frame_->AddView(start_view_);
+    frame_->AddView(config_view_);
+    frame_->AddView(scan_view_);
+    frame_->SetCloseGuard([this] { return document_.QueryClose(frame_.get()); });
+
+    const auto has_exchanges = [this] { return document_.HasExchanges(); };
+    start_view_->SetHasExchanges(has_exchanges);
+    config_view_->SetHasExchanges(has_exchanges);
+
+    CMainFrame* frame = frame_.get();
+    connect(start_view_, &R6200View::ScanRequested, frame,
+            [frame] { frame->SwitchView(kScanViewId); });
+    connect(start_view_, &R6200View::SettingsRequested, frame,
+            [frame] { frame->SwitchView(kConfigViewId); });
+    connect(start_view_, &R6200View::PasswordChangeRequested, this, [this] {
+        if (password_change_) {
+            password_change_(frame_.get());
+        }
+    });
+    connect(start_view_, &R6200View::ClockSettingRequested, this, [this] {
+        if (clock_setting_) {
+            clock_setting_(frame_.get());
+        }
+    });
+    // End posts the close request, as the close button would.
+    connect(start_view_, &R6200View::EndRequested, frame,
+            [frame] { QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection); });
+    connect(config_view_, &ConfigView::AboutRequested, this, &R6200App::ShowAbout);
+    connect(config_view_, &ConfigView::SaveRequested, this, [this] { SaveCommand(false); });
+    connect(config_view_, &ConfigView::SaveAsRequested, this, [this] { SaveCommand(true); });
+    connect(config_view_, &ConfigView::OpenRequested, this, [this] { OpenOrNewCommand(true); });
+    connect(config_view_, &ConfigView::NewRequested, this, [this] { OpenOrNewCommand(false); });
+    connect(config_view_, &ConfigView::UploadRequested, this, [this] {
+        if (upload_) {
+            upload_(frame_.get());
+        }
+    });
+    connect(config_view_, &ConfigView::DownloadRequested, this, [this] {
+        if (download_) {
+            download_(frame_.get());
+        }
+    });
+    connect(scan_view_, &ScanView::AboutRequested, this, &R6200App::ShowAbout);
+}
+
+void R6200App::ExitInstance() {
+    if (!in_workdir_) {
+        return;
+    }
+    if (!IsKnownSystem(current_name_)) {
+        current_name_.clear();
+    }
+    WriteStartupIni(kStartupIniName, current_name_);
+}
+
+}  // namespace vr6200::app

@@ -1,0 +1,48 @@
+// The document side of the shell: what start-up and the views need from the
+// files and model layers. The desktop program wires the real one; the tests
+// use their own.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace vr6200::app {
+
+class SystemDocument {
+  public:
+    virtual ~SystemDocument() = default;
+    // The typed password, encoded under the system name, against the one
+    // stored in that system's file.
+    virtual bool CheckSystemPassword(const std::string& name, const std::string& typed) = 0;
+    // A fresh, unsaved system.
+    virtual bool NewSystem() = 0;
+    // Reads the system file (path relative to the working folder) and the
+    // configuration files of its folder.
+    virtual bool OpenSystem(const std::string& name, const std::string& sys_path) = 0;
+    // Saves the system: under its own name, or through the save dialog for a
+    // new system or when `save_as` is set. False when cancelled or failed.
+    virtual bool SaveSystem(QWidget* parent, bool save_as) = 0;
+    // The document's title: the system name, empty for a new unsaved system.
+    virtual std::string Title() const = 0;
+    // Whether the system has at least one exchange (maintenance, transfers).
+    virtual bool HasExchanges() const = 0;
+    // Before the program ends; may ask to save a modified system. False
+    // keeps the program running.
+    virtual bool QueryClose(QWidget* parent) = 0;
+};
+
+// Until the files layer is wired: only new, empty systems; no password of a
+// listed system is accepted.
+class EmptySystemDocument : public SystemDocument {
+  public:
+    bool CheckSystemPassword(const std::string&, const std::string&) override { return false; }
+    bool NewSystem() override { return true; }
+    bool OpenSystem(const std::string&, const std::string&) override { return false; }
+    bool SaveSystem(QWidget*, bool) override { return false; }
+    std::string Title() const override { return {}; }
+    bool HasExchanges() const override { return false; }
+    bool QueryClose(QWidget*) override { return true; }
+};
+
+}  // namespace vr6200::app

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <filesystem>
+#include <fstream>
+
+#include "app/app_options.h"
+#include "app/gui_test.h"
+#include "app/r6200_view.h"
+#include "app/startup_files.h"
+#include "app/translations.h"
+
+namespace vr6200::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    fs::path Path(const std::string& name) const {
+        return fs::path(dir_.path().toStdString()) / name;
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        fs::create_directories(Path(name).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QTemporaryDir dir_;
+};
+
+using StartupIniTest = TempFolder;
+
+TEST_F(StartupIniTest, WritesTwoCrLfLinesAndAZeroByteAndReadsThemBack) {
+    ASSERT_TRUE(WriteStartupIni(Path("VR6200.ini"), "Plant"));
+    EXPECT_EQ(Read("VR6200.ini"), std::string("[startup]\r\nstart=Plant\r\n\0", 25));
+    EXPECT_EQ(ReadStartupIni(Path("VR6200.ini")), "Plant");
+    ASSERT_TRUE(WriteStartupIni(Path("VR6200.ini"), ""));  // truncates
+    EXPECT_EQ(ReadStartupIni(Path("VR6200.ini")), "");
+    EXPECT_FALSE(WriteStartupIni(Path("missing/folder/VR6200.ini"), "x"));
+}
+
+TEST_F(StartupIniTest, ReadsTheFirstStartLineWhereverItStands) {
+    const struct {
+        const char* content;
+        const char* name;
+    } cases[] = {
+        {"[startup]\r\nstart=Plant\r\n", "Plant"},
+        {"[startup]\nstart=Plant", "Plant"},
+        {"[startup]\r\nstart=\r\n", ""},
+        {"[startup]\r\n  start=Indented\r\nstart=Second\r\n", "Indented"},
+        {"[startup]\r\nbegin=x\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        Write("VR6200.ini", c.content);
+        EXPECT_EQ(ReadStartupIni(Path("VR6200.ini")), c.name) << c.content;
+    }
+    EXPECT_EQ(ReadStartupIni(Path("absent.ini")), "");
+}
+
+using ScanSystemsTest = TempFolder;
+
+TEST_F(ScanSystemsTest, ListsFoldersWhoseSystemFileNamesTheSystem) {
+    Write("Plant/Plant.sys", "[config]\r\nsystem_name=Plant\r\npassword=1\r\n");
+    Write("Old/Old.sys", "[config]\r\nsystem_name=Plant\r\n");     // listed under Plant
+    Write("Nameless/Nameless.sys", "[config]\r\npassword=1\r\n");  // no system_name
+    Write("Other/Wrong.sys", "system_name=Other\r\n");             // file not named after folder
+    Write("Hotel A/Hotel A.sys", "system_name=Hotel A\r\nsystem_name=X\r\n");
+    Write("loose.sys", "system_name=loose\r\n");  // not in a folder
+    const SystemMap systems = ScanSystems(Path(""));
+    EXPECT_EQ(systems,
+              (SystemMap{{"Hotel A", "Hotel A/Hotel A.sys"}, {"Plant", "Plant/Plant.sys"}}));
+    EXPECT_TRUE(ScanSystems(Path("no such folder")).empty());
+}
+
+TEST(AppOptionsTest, ReadsEveryOptionInBothForms) {
+    const ParsedOptions parsed = ParseAppOptions(
+        {"-ja", "--workdir", "/tmp/w", "--broadcast=127.255.255.255", "--udp-port", "15500",
+         "--bind=127.0.0.1", "--connect-to", "192.168.1.10:80:127.0.0.1:8081",
+         "--connect-to=::127.0.0.1:8082", "--loopback-only"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const AppOptions& o = parsed.options;
+    EXPECT_EQ(o.language, "ja");
+    EXPECT_EQ(o.workdir, "/tmp/w");
+    EXPECT_EQ(o.broadcast, "127.255.255.255");
+    EXPECT_EQ(o.udp_port, 15500);
+    EXPECT_EQ(o.bind, "127.0.0.1");
+    EXPECT_EQ(o.connect_to,
+              (std::vector<std::string>{"192.168.1.10:80:127.0.0.1:8081", "::127.0.0.1:8082"}));
+    EXPECT_TRUE(o.loopback_only);
+
+    const AppOptions defaults = ParseAppOptions({}).options;
+    EXPECT_EQ(defaults.broadcast, "255.255.255.255");
+    EXPECT_EQ(defaults.udp_port, 15000);
+    EXPECT_FALSE(defaults.loopback_only);
+    EXPECT_EQ(ParseAppOptions({"-zh_TW"}).options.language, "zh_TW");
+}
+
+TEST(AppOptionsTest, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--workdir"},
+        {"--udp-port", "0"},
+        {"--udp-port", "65536"},
+        {"--udp-port", "15x"},
+        {"--broadcast", "255.255.255"},
+        {"--bind", "localhost"},
+        {"--connect-to", "host:80"},
+        {"--frobnicate"},
+        {"stray"},
+        {"-language"},
+        // A loopback-only run must not scan or bind outside loopback.
+        {"--loopback-only"},
+        {"--loopback-only", "--broadcast", "192.168.1.255"},
+        {"--loopback-only", "--broadcast", "127.255.255.255", "--bind", "10.0.0.1"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const auto& a : args) {
+            joined += a + " ";
+        }
+        EXPECT_FALSE(ParseAppOptions(args).ok()) << joined;
+    }
+}
+
+TEST(TranslationTest, LanguageComesFromTheSwitchElseTheLocale) {
+    EXPECT_EQ(ChooseLanguage("ja", "de_DE"), "ja");
+    EXPECT_EQ(ChooseLanguage("", "de_DE"), "de");
+    EXPECT_EQ(ChooseLanguage("", "pt-BR"), "pt");
+    EXPECT_EQ(ChooseLanguage("", "C"), "en");
+}
+
+TEST(TranslationTest, FindsTheFileInTheFirstFolderThatHasIt) {
+    QTemporaryDir beside, data;
+    const auto touch = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(data.path() + "/vr6200_de.qm");
+    touch(beside.path() + "/vr6200_ja.qm");
+    touch(data.path() + "/vr6200_ja.qm");
+    const QStringList folders{beside.path(), data.path()};
+    EXPECT_EQ(FindTranslation("ja", folders), beside.path() + "/vr6200_ja.qm");
+    EXPECT_EQ(FindTranslation("de", folders), data.path() + "/vr6200_de.qm");
+    EXPECT_EQ(FindTranslation("de_AT", folders), data.path() + "/vr6200_de.qm");
+    EXPECT_EQ(FindTranslation("fr", folders), QString());
+    EXPECT_EQ(FindTranslation("", folders), QString());
+
+    // A missing or unreadable file leaves the built-in English.
+    test::GuiApp();
+    EXPECT_EQ(InstallTranslation(test::GuiApp(), "fr", folders), QString());
+    EXPECT_EQ(InstallTranslation(test::GuiApp(), "de", folders), QString());  // empty file
+}
+
+#ifdef VR6200_QM_DIR
+TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
+    QApplication& app = test::GuiApp();
+    const QString loaded = InstallTranslation(app, "de", {QStringLiteral(VR6200_QM_DIR)});
+    ASSERT_FALSE(loaded.isEmpty());
+    {
+        R6200View view;
+        EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("Systemeinstellungen"));
+    }
+    for (QTranslator* translator : app.findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    R6200View view;
+    EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("System Settings"));
+}
+#endif
+
+}  // namespace
+}  // namespace vr6200::app
