@@ -115,6 +115,8 @@ class System : public Observable, public Observer, public StationListener {
     // First station indexed under exactly that number, or null.
     Station* FindStation(const std::string& number) const;
     int CountStationsWithNumber(const std::string& number) const;
+    // Number text -> station, ordered by number; duplicates possible.
+    const std::multimap<std::string, Station*>& GetStationDirectory() const { return directory_; }
 
     // Drops every reference that other records hold to the ports of record (before the
     // record's ports are destroyed outside a full Clear).
