@@ -102,6 +102,7 @@ class System : public Observable, public Observer, public StationListener {
     BlockGroup* GetBlockGroup(int group) const;  // 0..GetMaxBlockGroup
 
     // The group filed under key (its representative); created and filed when absent.
+    // Null for a null key.
     RemoteAnsGroup* GetRemoteGroup(Station* key);
     RemoteAnsGroup* FindRemoteGroup(Station* key) const;  // no creation
     // Files the group under key / removes its entry (the group stays alive).
