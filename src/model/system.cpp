@@ -144,7 +144,8 @@ Exchange* System::GetExchange(int slot) const {
 }
 
 std::unique_ptr<Exchange> System::SetExchange(int slot, std::unique_ptr<Exchange> exchange) {
-    if (slot < 1 || slot > static_cast<int>(exchanges_.size())) {
+    // Every slot always holds a front object.
+    if (exchange == nullptr || slot < 1 || slot > static_cast<int>(exchanges_.size())) {
         return nullptr;
     }
     std::unique_ptr<Exchange> old = std::move(exchanges_[slot - 1]);
