@@ -25,7 +25,9 @@ int RemoteAnsGroup::AddMember(Station* station) {
         if (!HasMember(station) && GetMemberCount() < kMaxMembers) {
             members_.push_back(station);
         }
-        station->AddReferrer(this);
+        if (HasMember(station)) {
+            station->AddReferrer(this);  // registered exactly while a member
+        }
         return 0;
     }
     if (HasMember(station)) {

@@ -437,9 +437,13 @@ void System::DeleteRemoteGroup(RemoteAnsGroup* group) {
     // editor sets the pointer on every station): it must not keep a dead pointer.
     for (const auto& record : records_) {
         for (const auto& station : record->stations) {
-            if (station != nullptr && station->GetRemoteGroup() == group) {
+            if (station == nullptr) {
+                continue;
+            }
+            if (station->GetRemoteGroup() == group) {
                 station->SetRemoteGroup(nullptr);
             }
+            station->RemoveReferrer(group);
         }
     }
     auto it = std::find_if(remoteGroups_.begin(), remoteGroups_.end(),
