@@ -102,8 +102,12 @@ void RemoteAnsGroup::OnStationReplaced(Station* oldStation, Station* newStation)
         return;
     }
     // Swap in place: membership, representative and filing move to the new object.
-    std::replace(members_.begin(), members_.end(), oldStation, newStation);
-    members_.erase(std::unique(members_.begin(), members_.end()), members_.end());
+    auto oldEntry = std::find(members_.begin(), members_.end(), oldStation);
+    if (HasMember(newStation)) {
+        members_.erase(oldEntry);
+    } else {
+        *oldEntry = newStation;
+    }
     oldStation->RemoveReferrer(this);
     if (oldStation->GetRemoteGroup() == this) {
         oldStation->SetRemoteGroup(nullptr);
