@@ -1,18 +1,12 @@
 #include "files/config_text.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstring>
 
 namespace vr6200::files {
 
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 struct PendingItem {
     std::string_view section;
@@ -99,18 +93,6 @@ std::span<const ParsedConfig::Item> ParsedConfig::Section(std::string_view name)
     return {first, last};
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 long long LeadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
@@ -126,7 +108,8 @@ long long LeadingNumber(std::string_view text) {
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = std::min(value * 10 + (text[i] - '0'), kLimit);
     }
-    return negative ? -value : value;
+    // Within int either way, so callers may narrow it safely.
+    return negative ? -value : std::min<long long>(value, INT_MAX);
 }
 
 std::optional<long long> LeadingNumberIn(std::string_view text, long long low, long long high) {
@@ -151,37 +134,6 @@ std::string FormatUnitRef(long long unit, long long number) {
     out += ':';
     AppendNumber(out, number);
     return out;
-}
-
-std::string FormatIpv4(uint32_t network_order) {
-    unsigned char bytes[4];
-    std::memcpy(bytes, &network_order, 4);
-    std::string out;
-    out.reserve(15);
-    for (int i = 0; i < 4; ++i) {
-        if (i) {
-            out += '.';
-        }
-        AppendNumber(out, bytes[i]);
-    }
-    return out;
-}
-
-std::optional<uint32_t> ParseIpv4(std::string_view dotted) {
-    // inet_pton needs a terminated string and accepts only a.b.c.d.
-    if (dotted.size() > 15) {
-        return std::nullopt;
-    }
-    char buffer[16] = {};
-    std::memcpy(buffer, dotted.data(), dotted.size());
-    if (std::memchr(buffer, '\0', dotted.size())) {
-        return std::nullopt;
-    }
-    in_addr address{};
-    if (inet_pton(AF_INET, buffer, &address) != 1) {
-        return std::nullopt;
-    }
-    return address.s_addr;
 }
 
 const char* OnOff(bool flag) {

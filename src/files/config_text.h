@@ -1,6 +1,6 @@
 // Text layer of the settings files: line splitting, cutting a configuration
 // file into sections and entries, and the value forms (numbers, flags, unit
-// references, dotted addresses). Nothing here knows the configuration model.
+// references). Addresses use the model's dotted-decimal helpers (model/ipv4.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/text_util.h"  // EqualsNoCase
 
 namespace vr6200::files {
 
@@ -83,8 +85,6 @@ class ParsedConfig {
 
 // --- value forms -----------------------------------------------------------
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 // The C conversion of a leading decimal number: leading white space, an
 // optional sign, digits; no digits gives 0. Saturates instead of overflowing.
 long long LeadingNumber(std::string_view text);
@@ -100,11 +100,6 @@ struct UnitRef {
 };
 UnitRef ParseUnitRef(std::string_view text);
 std::string FormatUnitRef(long long unit, long long number);
-
-// IPv4 addresses are kept in network byte order: the first octet in the
-// first byte of the 32-bit value.
-std::string FormatIpv4(uint32_t network_order);
-std::optional<uint32_t> ParseIpv4(std::string_view dotted);
 
 // Upper-case words compared without regard to case on reading.
 const char* OnOff(bool flag);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/config_text.h"
+#include "model/ipv4.h"
 
 namespace vr6200::files {
 

@@ -83,7 +83,7 @@ TEST(ValueForms, Numbers) {
     const std::pair<const char*, long long> cases[] = {
         {"42", 42},   {"  7x", 7}, {"-3", -3},
         {"+5", 5},    {"", 0},     {"abc", 0},
-        {"0012", 12}, {"1 2", 1},  {"99999999999999", 2147483648LL},
+        {"0012", 12}, {"1 2", 1},  {"99999999999999", 2147483647LL}, {"-99999999999999", -2147483648LL},
         {"--1", 0},   {"\t9", 9},
     };
     for (const auto& [text, value] : cases) {
@@ -94,24 +94,13 @@ TEST(ValueForms, Numbers) {
     EXPECT_FALSE(LeadingNumberIn("-1", 0, 65535).has_value());
 }
 
-TEST(ValueForms, ReferencesAddressesAndWords) {
+TEST(ValueForms, ReferencesAndWords) {
     EXPECT_EQ(ParseUnitRef("3:12").unit, 3);
     EXPECT_EQ(ParseUnitRef("3:12").number, 12);
     EXPECT_EQ(ParseUnitRef("12").unit, 0);
     EXPECT_EQ(ParseUnitRef(":5").unit, 0);
     EXPECT_EQ(ParseUnitRef("2:3:4").number, 3);
     EXPECT_EQ(FormatUnitRef(80, 16), "80:16");
-
-    const auto address = ParseIpv4("192.168.1.20");
-    ASSERT_TRUE(address.has_value());
-    EXPECT_EQ(FormatIpv4(*address), "192.168.1.20");
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&*address);
-    EXPECT_EQ(bytes[0], 192);  // network byte order
-    for (const char* bad :
-         {"", "1.2.3", "1.2.3.256", "a.b.c.d", "1.2.3.4 ", "0x1.2.3.4", "1111111111111111111"}) {
-        EXPECT_FALSE(ParseIpv4(bad).has_value()) << bad;
-    }
-    EXPECT_FALSE(ParseIpv4(std::string_view("1.2.3.4\0", 8)).has_value());
 
     EXPECT_EQ(ParseOnOff("on"), true);
     EXPECT_EQ(ParseOnOff("OfF"), false);
