@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "files/config_text.h"
 #include "files/config_writer.h"
 #include "files/exchange_file.h"
+#include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
 
@@ -103,12 +105,14 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
     // Everything is rendered first; the disk is touched only with complete files.
     // The exchange files come first because writing them normalises the model,
     // and the system file shows the unit count afterwards.
+    // Units normally fill slots 1 to the unit count. Should one sit further up,
+    // it is written under its own slot rather than lost, and an empty slot
+    // below the count gets no file.
     std::vector<FileToWrite> files;
-    const int unit_count = system.GetUnitCount();
-    files.reserve(static_cast<size_t>(unit_count) + 1);
-    for (int slot = 1; slot <= unit_count; ++slot) {
+    files.reserve(static_cast<size_t>(system.GetUnitCount()) + 1);
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
         Exchange* exchange = system.GetExchange(slot);
-        if (!exchange) {
+        if (!exchange || std::strcmp(exchange->GetModelName(), kModelNone) == 0) {
             continue;
         }
         files.push_back({ExchangeFileName(slot), WriteExchangeFile(*exchange, written_at)});
