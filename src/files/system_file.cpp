@@ -7,7 +7,6 @@
 #include "files/config_text.h"
 #include "files/config_writer.h"
 #include "files/exchange_file.h"
-#include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
 
@@ -109,13 +108,8 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
     // it is written under its own slot rather than lost, and an empty slot
     // below the count gets no file.
     std::vector<FileToWrite> files;
-    files.reserve(static_cast<size_t>(system.GetUnitCount()) + 1);
-    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
-        Exchange* exchange = system.GetExchange(slot);
-        if (!exchange || std::strcmp(exchange->GetModelName(), kModelNone) == 0) {
-            continue;
-        }
-        files.push_back({ExchangeFileName(slot), WriteExchangeFile(*exchange, written_at)});
+    for (auto& [slot, text] : WriteAllExchangeFiles(system, written_at)) {
+        files.push_back({ExchangeFileName(slot), std::move(text)});
     }
     files.push_back({sys_path.filename().string(), WriteSystemFile(system)});
     return ReplaceFolderFiles(sys_path.parent_path(), files, ".cfg", ops);
