@@ -68,18 +68,7 @@ void WriteEach(const fs::path& folder, const std::vector<File>& files, bool flus
 // costs beyond the disk itself.
 class NoFlushOps : public FileOps {
   public:
-    bool WriteDurably(const fs::path& path, std::string_view bytes, std::string& error) override {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
-                                       static_cast<ssize_t>(bytes.size());
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (!ok) {
-            error = "write failed";
-        }
-        return ok;
-    }
+    bool FlushWritten(const fs::path&, std::string&) override { return true; }
     void SyncFolder(const fs::path&) override {}
 };
 

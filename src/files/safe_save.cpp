@@ -30,7 +30,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-bool FileOps::WriteDurably(const fs::path& path, std::string_view bytes, std::string& error) {
+bool FileOps::WriteFile(const fs::path& path, std::string_view bytes, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe(path, "Cannot create", errno);
@@ -51,16 +51,26 @@ bool FileOps::WriteDurably(const fs::path& path, std::string_view bytes, std::st
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0) {
-        error = Describe(path, "Cannot flush", errno);
-        ::close(fd);
-        return false;
-    }
     if (::close(fd) != 0) {
         error = Describe(path, "Cannot close", errno);
         return false;
     }
     return true;
+}
+
+bool FileOps::FlushWritten(const fs::path& folder, std::string& error) {
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Describe(where, "Cannot flush", errno);
+        return false;
+    }
+    const bool flushed = ::syncfs(fd) == 0;
+    if (!flushed) {
+        error = Describe(where, "Cannot flush", errno);
+    }
+    ::close(fd);
+    return flushed;
 }
 
 bool FileOps::Rename(const fs::path& from, const fs::path& to, std::string& error) {
@@ -125,9 +135,16 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
         }
     }
 
-    // 1. Every new file under its temporary name, flushed. Nothing in place
-    //    has changed yet, so a failure here only needs the temporaries gone.
+    // 1. Every new file under its temporary name, then all of them flushed.
+    //    Nothing in place has changed yet, so a failure here only needs the
+    //    temporaries gone.
     std::vector<fs::path> temporaries;
+    const auto drop_temporaries = [&] {
+        for (const fs::path& written : temporaries) {
+            std::string ignored;
+            ops.Remove(written, ignored);
+        }
+    };
     std::string buffer;
     for (size_t i = 0; i < names.size(); ++i) {
         fs::path temp = folder / TemporaryName(names[i]);
@@ -135,15 +152,18 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
         buffer.clear();
         render(i, buffer);
         std::string error;
-        if (!ops.WriteDurably(temp, buffer, error)) {
-            for (const fs::path& written : temporaries) {
-                std::string ignored;
-                ops.Remove(written, ignored);
-            }
+        if (!ops.WriteFile(temp, buffer, error)) {
+            drop_temporaries();
             outcome.ok = false;
             outcome.error = error;
             return outcome;
         }
+    }
+    if (std::string error; !ops.FlushWritten(folder, error)) {
+        drop_temporaries();
+        outcome.ok = false;
+        outcome.error = error;
+        return outcome;
     }
 
     // 2. Rename into place. Each rename replaces one file atomically.

@@ -1,6 +1,6 @@
 // Crash-safe replacement of the files of one folder. Every new file is first
-// written under a temporary name in the same folder and flushed to disk, then
-// renamed into place; files that no longer belong are deleted only after all
+// written under a temporary name in the same folder, all of them are flushed
+// to disk, then renamed into place; files that no longer belong are deleted only after all
 // new files are in place. A failure before the renames leaves the folder as it
 // was; a crash at any point leaves every file either old or new, never torn.
 #pragma once
@@ -19,10 +19,14 @@ namespace vr6200::files {
 class FileOps {
   public:
     virtual ~FileOps() = default;
-    // Creates or truncates `path`, writes all bytes, flushes them to the disk
-    // and closes the file. On failure fills `error` and returns false.
-    virtual bool WriteDurably(const std::filesystem::path& path, std::string_view bytes,
-                              std::string& error);
+    // Creates or truncates `path`, writes all bytes and closes the file. On
+    // failure fills `error` and returns false.
+    virtual bool WriteFile(const std::filesystem::path& path, std::string_view bytes,
+                           std::string& error);
+    // Flushes everything written so far in `folder`'s file system to the disk,
+    // in one call: one flush per file would make a save of 80 units wait for
+    // 80 disk round trips.
+    virtual bool FlushWritten(const std::filesystem::path& folder, std::string& error);
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& error);
     virtual bool Remove(const std::filesystem::path& path, std::string& error);

@@ -15,22 +15,35 @@ namespace fs = std::filesystem;
 // Fails the chosen call of one kind, like a full disk or a read-only file.
 class FailingOps : public FileOps {
   public:
-    int fail_write_at = -1;   // 0-based count of WriteDurably calls
+    int fail_write_at = -1;   // 0-based count of WriteFile calls
     int fail_rename_at = -1;  // 0-based count of Rename calls
     bool fail_remove = false;
+    bool fail_flush = false;
     int writes = 0;
     int renames = 0;
+    std::string steps;  // 'w' write, 'f' flush, 'r' rename, in call order
 
-    bool WriteDurably(const fs::path& path, std::string_view bytes, std::string& error) override {
+    bool FlushWritten(const fs::path& folder, std::string& error) override {
+        steps += 'f';
+        if (fail_flush) {
+            error = "Input/output error";
+            return false;
+        }
+        return FileOps::FlushWritten(folder, error);
+    }
+
+    bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) override {
+        steps += 'w';
         if (writes++ == fail_write_at) {
             // A partly written temporary, as a full disk leaves it.
             std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
             error = "No space left on device";
             return false;
         }
-        return FileOps::WriteDurably(path, bytes, error);
+        return FileOps::WriteFile(path, bytes, error);
     }
     bool Rename(const fs::path& from, const fs::path& to, std::string& error) override {
+        steps += 'r';
         if (renames++ == fail_rename_at) {
             error = "Permission denied";
             return false;
@@ -84,6 +97,22 @@ TEST(SafeSave, FailedWriteLeavesThePreviousFilesUntouched) {
         EXPECT_EQ(ReadText(folder / "001.cfg"), "old 1\r\n");
         EXPECT_EQ(ReadText(folder / "S.sys"), "old sys\r\n");
     }
+}
+
+TEST(SafeSave, EveryFileIsOnDiskBeforeAnyIsRenamedIntoPlace) {
+    TestFolder dir;
+    const fs::path folder = dir.path() / "S";
+    FailingOps ops;
+    ASSERT_TRUE(ReplaceFolderFiles(folder, NewSet(), ".cfg", ops).ok);
+    EXPECT_EQ(ops.steps, "wwwfrrr");
+
+    FailingOps failing_flush;
+    failing_flush.fail_flush = true;
+    const SaveOutcome outcome = ReplaceFolderFiles(folder, OldSet(), ".cfg", failing_flush);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.error.find("Input/output"), std::string::npos);
+    EXPECT_EQ(ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "S.sys"}));
+    EXPECT_EQ(ReadText(folder / "S.sys"), "new sys\r\n");
 }
 
 TEST(SafeSave, FailedRenameOrDeleteIsReportedAndLeavesWholeFiles) {
