@@ -122,20 +122,20 @@ ScanView::~ScanView() {
 
 void ScanView::BuildMenus() {
     file_menu_ = new QMenu(tr("&File"), this);
-    save_ = file_menu_->addAction(tr("&Save..."), this, &ScanView::SaveResult);
+    save_ = file_menu_->addAction(tr("&Save"), this, &ScanView::SaveResult);
     file_menu_->addSeparator();
-    close_ = file_menu_->addAction(tr("&Close"), this, &FrameView::CloseRequested);
+    close_ = file_menu_->addAction(tr("&Close\tAlt+F4"), this, &FrameView::CloseRequested);
 
     scan_menu_ = new QMenu(tr("&Scan"), this);
     unit_scan_ = scan_menu_->addAction(tr("Unit &scan"), this, &ScanView::UnitScan);
     configuration_ = scan_menu_->addAction(tr("&Configuration"), this, &ScanView::Configuration);
     QMenu* ip_menu = scan_menu_->addMenu(tr("&IP address"));
     auto_assign_ = ip_menu->addAction(tr("&Auto assignment"), this, &ScanView::AutoAssignment);
-    range_ = ip_menu->addAction(tr("Assignment &range settings..."), this,
+    range_ = ip_menu->addAction(tr("Assignment &range settings"), this,
                                 &ScanView::AssignmentRangeSettings);
     subnet_mask_ =
-        scan_menu_->addAction(tr("Subnet &mask setting..."), this, &ScanView::SubnetMaskSetting);
-    gateway_ = scan_menu_->addAction(tr("Default &gateway setting..."), this,
+        scan_menu_->addAction(tr("Subnet &mask setting"), this, &ScanView::SubnetMaskSetting);
+    gateway_ = scan_menu_->addAction(tr("Default &gateway setting"), this,
                                      &ScanView::DefaultGatewaySetting);
     scan_menu_->addSeparator();
     select_all_ = scan_menu_->addAction(tr("Select &All"), this, &ScanView::SelectAll);

@@ -62,11 +62,13 @@ class ScanViewTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(responder_->Open(error)) << error;
 
+        // The endpoints come the way the program gets them: from its command line.
+        const ParsedOptions parsed = ParseAppOptions(
+            {"--broadcast", "127.255.255.255", "--udp-port", std::to_string(responder_->Port()),
+             "--bind", "127.0.0.1", "--loopback-only"});
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
         ScanViewSetup setup;
-        setup.network.destination = kLoopbackBroadcast;
-        setup.network.port = responder_->Port();
-        setup.network.bind_address = kLoopback;
-        setup.network.loopback_only = true;
+        setup.network = ScanNetworkFromOptions(parsed.options);
         setup.timings.request = 400ms;
         setup.timings.write = 300ms;
         setup.timings.reset = 300ms;
@@ -433,6 +435,37 @@ TEST_F(ScanViewTest, SaveWritesTheEngineExportWhereTheUserChose) {
     view_->SaveAction()->trigger();
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_TRUE(boxes_.Shown()[1].text.contains("could not be written"));
+}
+
+TEST_F(ScanViewTest, ARefusedSearchSaysWhyAndFindsNothing) {
+    Start({Unit(0)});
+    // The loopback guard refuses the real broadcast address before anything
+    // is sent; the search still ends on time.
+    ScanViewSetup setup;
+    setup.network.loopback_only = true;
+    setup.timings.request = 100ms;
+    setup.local_address = kLoopback;
+    view_ = std::make_unique<ScanView>(setup, std::make_unique<SystemScanLink>(system_, nullptr));
+    Search();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.startsWith("The search could not be sent: refused"));
+    EXPECT_EQ(boxes_.Shown()[1].text, "0 unit(s) found.");
+    EXPECT_EQ(ListedRows(), 0);
+    EXPECT_EQ(responder_->GetCounters().requests, 0);
+}
+
+TEST(ScanSystemLinkTest, KnownTypesAreTheRegisteredUnitModels) {
+    VR6200System system;
+    SystemScanLink link(system, nullptr);
+    EXPECT_EQ(link.KnownTypes(),
+              (std::vector<std::string>{"VR-6200EX", "VR-6200MI", "VR-6700MS", "VR-6760DS"}));
+    system.SetStartAddress(MakeIpv4(10, 0, 0, 5));
+    system.SetAssignCount(7);
+    EXPECT_EQ(link.AssignmentRange().start, 0x0A000005u);
+    EXPECT_EQ(link.AssignmentRange().count, 7);
+    EXPECT_FALSE(link.StoreAssignmentRange({0x0A000009u, 2}, nullptr)) << "nothing saved it";
+    EXPECT_EQ(FormatIpv4(system.GetStartAddress()), "10.0.0.9") << "but the system holds it";
+    EXPECT_EQ(system.GetAssignCount(), 2u);
 }
 
 TEST(ScanProgressWindow, OnlyItsOwnerEndsItAndTheBarStaysFull) {
