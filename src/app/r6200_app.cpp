@@ -149,12 +149,18 @@ void R6200App::CreateFrame() {
     frame_ = std::make_unique<CMainFrame>();
     start_view_ = new R6200View;
     config_view_ = new ConfigView;
-    // The scan view works for the one system; its range is saved the way
-    // the document saves.
-    scan_view_ = new ScanView(
-        ScanViewSetup{ScanNetworkFromOptions(options_), {}, {}},
-        std::make_unique<SystemScanLink>(
-            *GetSystem(), [this](QWidget* parent) { return document_.SaveSystem(parent, false); }));
+    // The scan view works for the one system; its assignment range is saved
+    // at once, as Save does but without asking (a new system gets its name).
+    scan_view_ =
+        new ScanView(ScanViewSetup{ScanNetworkFromOptions(options_), {}, {}},
+                     std::make_unique<SystemScanLink>(*GetSystem(), [this](QWidget* parent) {
+                         const bool saved = document_.SaveSystem(parent, false);
+                         if (saved) {
+                             current_name_ = document_.Title();
+                         }
+                         ScanSystems();
+                         return saved;
+                     }));
     frame_->AddView(start_view_);
     frame_->AddView(config_view_);
     frame_->AddView(scan_view_);

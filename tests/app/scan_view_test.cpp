@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/qt_reactor.h"
+#include "app/r6200_app.h"
 #include "app/scan_view.h"
 #include "dialogs/dialog_runner.h"
+#include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/dlg_scan_settings.h"
 #include "dialogs/file_dialogs.h"
@@ -452,6 +454,56 @@ TEST_F(ScanViewTest, ARefusedSearchSaysWhyAndFindsNothing) {
     EXPECT_EQ(boxes_.Shown()[1].text, "0 unit(s) found.");
     EXPECT_EQ(ListedRows(), 0);
     EXPECT_EQ(responder_->GetCounters().requests, 0);
+}
+
+// The program's own scan view: endpoints from its command line, the range
+// saved through its document.
+TEST_F(ScanViewTest, TheProgramWiresItsScanViewToTheCommandLineAndTheDocument) {
+    Start({Unit(0), Unit(1)});
+    class SavingDocument : public EmptySystemDocument {
+      public:
+        bool SaveSystem(QWidget*, bool save_as) override {
+            saves.push_back(save_as);
+            return true;
+        }
+        std::string Title() const override { return "Plant"; }
+        std::vector<bool> saves;
+    } document;
+    const ParsedOptions parsed = ParseAppOptions(
+        {"--workdir", folder_.path().toStdString(), "--broadcast", "127.255.255.255", "--udp-port",
+         std::to_string(responder_->Port()), "--bind", "127.0.0.1", "--loopback-only"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    {
+        dialogs_.Then([](QDialog& dialog) {  // a new system
+            dynamic_cast<DlgCertification&>(dialog).SystemList()->setCurrentIndex(0);
+            dialog.accept();
+            return dialog.result();
+        });
+        R6200App shell(parsed.options, document);
+        ASSERT_TRUE(shell.InitInstance());
+        ScanView* view = shell.UnitScanView();
+        // The program's search lasts its full five seconds; that both units
+        // have answered it is enough here. The program then ends mid-search.
+        view->ScanButton()->click();
+        EXPECT_TRUE(
+            test::ProcessUntil([&] { return view->Engine().GetResults().size() == 2; }, 3000));
+        EXPECT_NE(view->Progress(), nullptr);
+
+        dialogs_.Then([](QDialog& dialog) {
+            auto& range = dynamic_cast<DlgScanRange&>(dialog);
+            range.StartField()->setText("10.1.0.1");
+            range.CountField()->setText("12");
+            range.accept();
+            return range.result();
+        });
+        view->RangeAction()->trigger();
+        EXPECT_EQ(document.saves, std::vector<bool>{false}) << "saved at once, under its name";
+        EXPECT_EQ(FormatIpv4(GetSystem()->GetStartAddress()), "10.1.0.1");
+        EXPECT_EQ(GetSystem()->GetAssignCount(), 12u);
+        EXPECT_EQ(shell.CurrentSystemName(), "Plant");
+    }
+    std::filesystem::current_path(old_dir);
 }
 
 TEST(ScanSystemLinkTest, KnownTypesAreTheRegisteredUnitModels) {
