@@ -460,13 +460,18 @@ TEST_F(ScanViewTest, ARefusedSearchSaysWhyAndFindsNothing) {
 // saved through its document.
 TEST_F(ScanViewTest, TheProgramWiresItsScanViewToTheCommandLineAndTheDocument) {
     Start({Unit(0), Unit(1)});
-    class SavingDocument : public EmptySystemDocument {
+    class SavingDocument : public SystemDocument {
       public:
+        bool CheckSystemPassword(const std::string&, const std::string&) override { return false; }
+        bool NewSystem() override { return true; }
+        bool OpenSystem(const std::string&, const std::string&) override { return false; }
         bool SaveSystem(QWidget*, bool save_as) override {
             saves.push_back(save_as);
             return true;
         }
         std::string Title() const override { return "Plant"; }
+        bool HasExchanges() const override { return false; }
+        bool QueryClose(QWidget*) override { return true; }
         std::vector<bool> saves;
     } document;
     const ParsedOptions parsed = ParseAppOptions(
