@@ -8,6 +8,7 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
+#include "model/system.h"
 
 namespace vr6200::app {
 
@@ -148,7 +149,18 @@ void R6200App::CreateFrame() {
     frame_ = std::make_unique<CMainFrame>();
     start_view_ = new R6200View;
     config_view_ = new ConfigView;
-    scan_view_ = new ScanView;
+    // The scan view works for the one system; its assignment range is saved
+    // at once, as Save does but without asking (a new system gets its name).
+    scan_view_ =
+        new ScanView(ScanViewSetup{ScanNetworkFromOptions(options_), {}, {}},
+                     std::make_unique<SystemScanLink>(*GetSystem(), [this](QWidget* parent) {
+                         const bool saved = document_.SaveSystem(parent, false);
+                         if (saved) {
+                             current_name_ = document_.Title();
+                         }
+                         ScanSystems();
+                         return saved;
+                     }));
     frame_->AddView(start_view_);
     frame_->AddView(config_view_);
     frame_->AddView(scan_view_);

@@ -10,6 +10,7 @@
 #include "app/app_options.h"
 #include "app/main_frame.h"
 #include "app/r6200_view.h"
+#include "app/scan_view.h"
 #include "app/startup_files.h"
 #include "app/system_document.h"
 #include "app/tool_views.h"

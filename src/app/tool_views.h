@@ -1,6 +1,5 @@
-// The configuration view and the scan view as the frame sees them: titles,
-// menus and commands. Their pages and the scan list are filled in by the
-// layers that own the model and the scan engine.
+// The configuration view as the frame sees it: title, menus and commands.
+// Its pages are filled in by the layers that own the model.
 #pragma once
 
 #include <QAction>
@@ -58,30 +57,6 @@ class ConfigView : public FrameView {
     QMenu* help_menu_;
     QAction *new_, *open_, *save_, *save_as_, *close_, *upload_, *download_, *about_;
     std::function<bool()> has_exchanges_;
-};
-
-class ScanView : public FrameView {
-    Q_OBJECT
-  public:
-    explicit ScanView(QWidget* parent = nullptr);
-
-    int ViewId() const override { return kScanViewId; }
-    QString Title() const override;
-    QList<QMenu*> Menus() const override { return {file_menu_, scan_menu_, help_menu_}; }
-    QSize InitialFrameSize() const override { return {760, 480}; }
-
-    GridWidget* List() const { return list_; }
-    QAction* CloseAction() const { return close_; }
-
-  signals:
-    void AboutRequested();
-
-  private:
-    GridWidget* list_;
-    QMenu* file_menu_;
-    QMenu* scan_menu_;
-    QMenu* help_menu_;
-    QAction* close_;
 };
 
 }  // namespace vr6200::app

@@ -1,0 +1,348 @@
+#include "app/scan_view.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "app/qt_reactor.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/dlg_scan_progress.h"
+#include "dialogs/dlg_scan_settings.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/message_box.h"
+#include "model/ipv4.h"
+#include "model/model_names.h"
+#include "model/system.h"
+
+namespace vr6200::app {
+
+using scan::ScanColumn;
+
+scan::ScanNetwork ScanNetworkFromOptions(const AppOptions& options) {
+    scan::ScanNetwork network;
+    if (const auto broadcast = scan::ParseDottedQuad(options.broadcast)) {
+        network.destination = *broadcast;
+    }
+    network.port = options.udp_port;
+    if (!options.bind.empty()) {
+        network.bind_address = scan::ParseDottedQuad(options.bind);
+    }
+    network.loopback_only = options.loopback_only;
+    return network;
+}
+
+// --- the system link --------------------------------------------------------------
+
+SystemScanLink::SystemScanLink(System& system, SaveSystemFile save)
+    : system_(system), save_(std::move(save)) {}
+
+std::vector<std::string> SystemScanLink::KnownTypes() const {
+    std::vector<std::string> types;
+    for (const std::string& name : system_.GetExManager().GetModelNames()) {
+        if (name != kModelNone) {
+            types.push_back(name);
+        }
+    }
+    return types;
+}
+
+std::string SystemScanLink::SystemName() const {
+    return system_.GetSystemName();
+}
+
+scan::AssignmentRange SystemScanLink::AssignmentRange() const {
+    // The model keeps addresses with the first octet in the first byte; the
+    // scan layer with the first octet highest.
+    scan::AssignmentRange range;
+    range.start = Ipv4ToHost(system_.GetStartAddress());
+    range.count = static_cast<int>(system_.GetAssignCount());
+    return range;
+}
+
+bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QWidget* parent) {
+    system_.SetStartAddress(Ipv4FromHost(range.start));
+    system_.SetAssignCount(static_cast<std::uint32_t>(range.count));
+    return save_ && save_(parent);
+}
+
+// --- the view -------------------------------------------------------------------------
+
+ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, QWidget* parent)
+    : FrameView(parent), system_(std::move(system)), reactor_(new QtReactor(this)) {
+    scan_ =
+        std::make_unique<scan::Scan>(*reactor_, setup.network, setup.timings, setup.local_address);
+
+    list_ = new GridWidget(this);
+    list_->SetCols(scan::kScanColumnCount);
+    list_->SetRows(1);
+    list_->SetFixedRows(1);
+    const int widths[scan::kScanColumnCount] = {50, 130, 90, 110, 110, 110, 70, 90};
+    for (int col = 0; col < scan::kScanColumnCount; ++col) {
+        list_->SetText(0, col, tr(scan::kScanColumnHeaders[col]));
+        list_->SetColWidth(col, widths[col]);
+        list_->SetColReadOnly(
+            col, !scan::NetworkSettingController::IsEditable(static_cast<ScanColumn>(col)) &&
+                     col != static_cast<int>(ScanColumn::kSelect));
+    }
+    connect(list_, &GridWidget::ValidateEdit, this, &ScanView::OnValidateEdit);
+    connect(list_, &GridWidget::AfterEdit, this, &ScanView::OnAfterEdit);
+    connect(list_, &GridWidget::CellChanged, this, &ScanView::OnCellChanged);
+
+    scan_button_ = new QPushButton(tr("Scan"), this);
+    config_button_ = new QPushButton(tr("Configuration"), this);
+    connect(scan_button_, &QPushButton::clicked, this, &ScanView::UnitScan);
+    connect(config_button_, &QPushButton::clicked, this, &ScanView::Configuration);
+    status_ = new QLabel(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(scan_button_);
+    buttons->addWidget(config_button_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addLayout(buttons);
+    layout->addWidget(status_);
+
+    BuildMenus();
+    // The models are collected once, when the view is created.
+    scan::ScanUi& ui = *this;
+    controller_ = std::make_unique<scan::NetworkSettingController>(*scan_, *reactor_, ui,
+                                                                   system_->KnownTypes());
+    CommandsChanged();
+}
+
+ScanView::~ScanView() {
+    // The controller leaves the engine before the engine goes; both before
+    // the reactor, a child that Qt deletes last.
+    controller_.reset();
+    scan_.reset();
+}
+
+void ScanView::BuildMenus() {
+    file_menu_ = new QMenu(tr("&File"), this);
+    save_ = file_menu_->addAction(tr("&Save"), this, &ScanView::SaveResult);
+    file_menu_->addSeparator();
+    close_ = file_menu_->addAction(tr("&Close\tAlt+F4"), this, &FrameView::CloseRequested);
+
+    scan_menu_ = new QMenu(tr("&Scan"), this);
+    unit_scan_ = scan_menu_->addAction(tr("Unit &scan"), this, &ScanView::UnitScan);
+    configuration_ = scan_menu_->addAction(tr("&Configuration"), this, &ScanView::Configuration);
+    QMenu* ip_menu = scan_menu_->addMenu(tr("&IP address"));
+    auto_assign_ = ip_menu->addAction(tr("&Auto assignment"), this, &ScanView::AutoAssignment);
+    range_ = ip_menu->addAction(tr("Assignment &range settings"), this,
+                                &ScanView::AssignmentRangeSettings);
+    subnet_mask_ =
+        scan_menu_->addAction(tr("Subnet &mask setting"), this, &ScanView::SubnetMaskSetting);
+    gateway_ = scan_menu_->addAction(tr("Default &gateway setting"), this,
+                                     &ScanView::DefaultGatewaySetting);
+    scan_menu_->addSeparator();
+    select_all_ = scan_menu_->addAction(tr("Select &All"), this, &ScanView::SelectAll);
+
+    help_menu_ = new QMenu(tr("&Help"), this);
+    help_menu_->addAction(tr("&About VR-6200 Software..."), this, &ScanView::AboutRequested);
+}
+
+QString ScanView::Title() const {
+    return tr("Unit Scannning Tool - VR-6200 Software");
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void ScanView::UnitScan() {
+    if (!controller_->StartSearch()) {
+        return;
+    }
+    // The search still ends (with nothing found) at its time-out; say why.
+    if (!scan_->LastError().empty()) {
+        ShowMessageNow(
+            tr("The search could not be sent: %1").arg(QString::fromStdString(scan_->LastError())));
+    }
+}
+
+void ScanView::Configuration() {
+    controller_->Configure();
+}
+
+void ScanView::AutoAssignment() {
+    controller_->LoadAssignmentRange(system_->AssignmentRange());
+    controller_->AutoAssign();
+}
+
+void ScanView::AssignmentRangeSettings() {
+    controller_->LoadAssignmentRange(system_->AssignmentRange());
+    const scan::AssignmentRange& range = controller_->GetAssignmentRange();
+    DlgScanRange dialog(
+        QString::fromStdString(scan::FormatIpv4(range.start)), range.count,
+        [this](const std::string& start, int count) {
+            if (controller_->SetAssignmentRange(start, count)) {
+                return DlgScanRange::Refused::kNothing;
+            }
+            // The address is checked first; otherwise the count was refused.
+            const scan::Ipv4 address = scan::ParseIpv4(start);
+            return address == 0 || !scan::IsValidHostAddress(address)
+                       ? DlgScanRange::Refused::kStartAddress
+                       : DlgScanRange::Refused::kCount;
+        },
+        this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    system_->StoreAssignmentRange(controller_->GetAssignmentRange(), this);
+}
+
+void ScanView::SubnetMaskSetting() {
+    DlgScanAddress dialog(
+        tr(scan::text::kSubnetMaskTitle), tr(scan::text::kSubnetMaskPrompt),
+        QString::fromLatin1(scan::NetworkSettingController::kSubnetMaskPreset),
+        [this](const std::string& typed) { return controller_->ApplySubnetMask(typed); }, this);
+    RunDialog(dialog);
+}
+
+void ScanView::DefaultGatewaySetting() {
+    DlgScanAddress dialog(
+        tr(scan::text::kGatewayTitle), tr(scan::text::kGatewayPrompt),
+        QString::fromLatin1(scan::NetworkSettingController::kGatewayPreset),
+        [this](const std::string& typed) { return controller_->ApplyGateway(typed); }, this);
+    RunDialog(dialog);
+}
+
+void ScanView::SelectAll() {
+    controller_->SelectAll();
+}
+
+void ScanView::SaveResult() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    const fs::path folder = current / system_->SystemName();
+    SaveFileRequest request;
+    request.caption = tr("Save As");
+    request.start_folder =
+        QString::fromStdString((fs::is_directory(folder, error) ? folder : current).string());
+    request.default_name = QString::fromLatin1(scan::text::kCsvDefaultName);
+    request.filter = tr(scan::text::kCsvFilter);
+    request.default_suffix = QStringLiteral("csv");
+    const std::optional<QString> path = Files().AskSaveFile(this, request);
+    if (!path) {
+        return;
+    }
+    if (!scan_->ExportCsv(fs::path(path->toStdString()))) {
+        ShowMessageNow(tr("The file %1 could not be written.").arg(*path));
+    }
+}
+
+// --- what the controller tells the user ------------------------------------------------
+
+void ScanView::ShowMessage(const std::string& message) {
+    const QString text = QString::fromStdString(message);
+    if (in_cell_check_) {
+        deferred_messages_.push_back(text);
+        return;
+    }
+    ShowMessageNow(text);
+}
+
+void ScanView::ShowMessageNow(const QString& message) {
+    QWidget* parent = progress_ ? static_cast<QWidget*>(progress_) : this;
+    Messages().Show(parent, MessageRequest{message, kAppCaption, MsgIcon::Warning, MsgButtons::Ok});
+}
+
+void ScanView::ShowDeferredMessages() {
+    std::vector<QString> messages;
+    messages.swap(deferred_messages_);
+    for (const QString& message : messages) {
+        ShowMessageNow(message);
+    }
+}
+
+void ScanView::SetStatus(const std::string& status) {
+    status_->setText(QString::fromStdString(status));
+}
+
+void ScanView::BeginProgress(const std::string& title, const std::string& message,
+                             std::chrono::milliseconds fill_time) {
+    EndProgress();
+    progress_ = new DlgScanProgress(QString::fromStdString(title), QString::fromStdString(message),
+                                    fill_time, this);
+    progress_->Open();
+}
+
+void ScanView::EndProgress() {
+    if (progress_) {
+        progress_->Finish();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
+}
+
+void ScanView::RowsChanged() {
+    const std::size_t rows = controller_->RowCount();
+    list_->SetRows(1 + static_cast<int>(rows));
+    for (std::size_t row = 0; row < rows; ++row) {
+        FillRow(row);
+    }
+}
+
+void ScanView::RowChanged(std::size_t row) {
+    FillRow(row);
+}
+
+void ScanView::FillRow(std::size_t row) {
+    const int grid_row = static_cast<int>(row) + 1;
+    list_->SetChecked(grid_row, static_cast<int>(ScanColumn::kSelect), controller_->IsTicked(row));
+    for (int col = static_cast<int>(ScanColumn::kMacAddress); col < scan::kScanColumnCount; ++col) {
+        list_->SetText(
+            grid_row, col,
+            QString::fromStdString(controller_->CellText(row, static_cast<ScanColumn>(col))));
+    }
+}
+
+void ScanView::CommandsChanged() {
+    const scan::NetworkSettingController& controller = *controller_;
+    scan_button_->setEnabled(controller.CanScan());
+    config_button_->setEnabled(controller.CanConfigure());
+    unit_scan_->setEnabled(scan_button_->isEnabled());
+    configuration_->setEnabled(config_button_->isEnabled());
+    select_all_->setEnabled(controller.CanSelectAllOrSave());
+    save_->setEnabled(controller.CanSelectAllOrSave());
+    subnet_mask_->setEnabled(controller.CanChangeTicked());
+    gateway_->setEnabled(controller.CanChangeTicked());
+    auto_assign_->setEnabled(controller.CanChangeTicked());
+    range_->setEnabled(true);
+}
+
+// --- the list's events ------------------------------------------------------------------
+
+void ScanView::OnValidateEdit(int row, int col, const QString& text, bool* cancel) {
+    if (row < 1) {
+        *cancel = true;
+        return;
+    }
+    in_cell_check_ = true;
+    const bool accepted = controller_->EditCell(static_cast<std::size_t>(row - 1),
+                                                static_cast<ScanColumn>(col), text.toStdString());
+    in_cell_check_ = false;
+    if (!accepted) {
+        *cancel = true;
+    }
+    if (!deferred_messages_.empty()) {
+        QTimer::singleShot(0, this, &ScanView::ShowDeferredMessages);
+    }
+}
+
+void ScanView::OnAfterEdit(int row, int /*col*/) {
+    // The grid stored the typed text; show the value as the element has it.
+    if (row >= 1) {
+        FillRow(static_cast<std::size_t>(row - 1));
+    }
+}
+
+void ScanView::OnCellChanged(int row, int col) {
+    if (row >= 1 && col == static_cast<int>(ScanColumn::kSelect)) {
+        controller_->SetTicked(static_cast<std::size_t>(row - 1), list_->IsChecked(row, col));
+    }
+}
+
+}  // namespace vr6200::app
