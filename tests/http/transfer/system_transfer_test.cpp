@@ -371,3 +371,27 @@ TEST_F(SystemTransfer, NoUnitsReturnAtOnce) {
 
 }  // namespace
 }  // namespace vr6200::http
+
+namespace vr6200::http {
+namespace {
+
+TEST_F(SystemTransfer, ExchangeCheckStoresTheCredentialsThatWorked) {
+    BuildSite(1);
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    units[0].system_name = kDefaultSystemName;
+    units[0].password = kDefaultPlainPassword;
+    units[0].configuration = files::WriteExchangeFile(*system_.GetExchange(1), ClockTime());
+    StartUnits(units);
+    Exchange& exchange = *system_.GetExchange(1);
+    exchange.SetExName("OTHER");
+
+    ExchangeOperations operations(exchange, environment_);
+    ASSERT_EQ(operations.CheckConnection(), 1);
+    EXPECT_EQ(exchange.GetSystemName(), kDefaultSystemName);
+    EXPECT_EQ(exchange.GetPassword(), kDefaultStoredPassword);
+    ASSERT_EQ(operations.Download(), 1);
+    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX-1");
+}
+
+}  // namespace
+}  // namespace vr6200::http
