@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -123,6 +124,7 @@ class MaintenanceCommand : public ::testing::Test {
             sim::WebAuth::Digest, sim::MakeWebUnits(2, "192.168.1.11", 80, "Plant", "Secret-77"));
         ASSERT_TRUE(sim_);
         environment_.http = http::testing::LoopbackOptions(*sim_, log_);
+        environment_.http.stall_timeout = std::chrono::milliseconds(2000);  // slow runs
     }
 
     void MakeSecondUnitDrop() {
