@@ -229,8 +229,6 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
             if (client.Download(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(),
                                 reply))
                 files.back() = std::string(FileOfReply(reply));
-            if (context.http.diagnostic)
-                context.http.diagnostic("connect:ex " + std::to_string(unit.Number()) + "\n");
         }
     }
     // All files together: the unit and station models every file names are

@@ -211,6 +211,26 @@ TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
     EXPECT_FALSE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
 }
 
+TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
+    class FullDisk : public files::FileOps {
+      public:
+        bool WriteDurably(const fs::path&, std::string_view, std::string& error) override {
+            error = "disk full";
+            return false;
+        }
+    } full_disk;
+    document_.save_options.file_ops = &full_disk;
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("disk full"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+    EXPECT_EQ(sim_->Unit(0).system_name, "Hall");  // the units were told all the same
+}
+
 TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
     EXPECT_EQ(RunClockSetting(system_, environment_, ui_), "");
     EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
