@@ -165,6 +165,23 @@ TEST_F(SystemTransfer, UploadSendsEveryUnitItsFileOnce) {
     ExpectNoPasswordInDiagnostics();
 }
 
+TEST_F(SystemTransfer, UnitAboveAGapInTheSlotsIsWorkedOnToo) {
+    BuildSite(1);
+    Exchange* third = system_.ChangeExchangeModel(3, kModelVR6200EX);
+    ASSERT_TRUE(third);
+    third->SetIpAddress(MakeIpv4(192, 168, 1, 13));
+    third->SetExName("EX-3");
+    third->SetSystemName(kSystemName);
+    third->SetPassword(system_.GetPassword());
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    units.push_back(units[0]);
+    units[1].address = "192.168.1.13";
+    StartUnits(units);
+    UploadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    EXPECT_EQ(sim_->Unit(1).configuration, files::WriteExchangeFile(*third, ClockTime()));
+}
+
 TEST_F(SystemTransfer, DownloadFillsTheModelFromTheUnitsFiles) {
     // The units hold the files of a full system whose zones 1 to 80 have no
     // stations; the model starts as the full system with them, so what the
