@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -225,9 +226,15 @@ TEST_F(SystemTransfer, SystemPasswordChangeReachesUnitsAndModelEvenWhenUnreachab
     BuildSite(3);
     StartUnits(UnitsOf(system_));
     MakeUnreachable(3);
+    auto pauses = std::make_shared<std::atomic<int>>(0);
+    environment_.http.sleep = [pauses](std::chrono::milliseconds pause) {
+        if (pause == std::chrono::milliseconds(2000))
+            ++*pauses;
+    };
     const std::string stored = EncodePassword("Hall", "NewSecret");
     ChangeSystemPasswordAll(system_, "Hall", stored, environment_, failures_);
     EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13)");
+    EXPECT_EQ(*pauses, 2) << "one pause before each reset";
     const std::string fragment =
         "\r\n[header]\r\nupdate=2026/12/05 09:05:00\r\nver=\r\n\r\n[system]\r\nsystem_name=Hall\r\n"
         "passwd=" +
