@@ -214,7 +214,7 @@ TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
 TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
     class FullDisk : public files::FileOps {
       public:
-        bool WriteDurably(const fs::path&, std::string_view, std::string& error) override {
+        bool WriteFile(const fs::path&, std::string_view, std::string& error) override {
             error = "disk full";
             return false;
         }
