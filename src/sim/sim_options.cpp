@@ -49,7 +49,7 @@ bool ParseMac(const std::string& text, scan::MacAddress& mac) {
 // One option: its name, whether it takes a value (required, optional or
 // none), and what it does with the value.
 enum class Value { kNone, kRequired, kOptional };
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     Value value;
     const char* help;
@@ -75,8 +75,8 @@ bool WebOption(SimOptions& o, const char* name, const std::string& value, std::s
     return false;
 }
 
-const std::vector<OptionSpec>& OptionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& OptionTable() {
+    static const std::vector<OptionEntry> table = {
         {"help", Value::kNone, "show this text",
          [](SimOptions& o, const std::string&, std::string&) { return o.show_help = true; }},
         {"verbose", Value::kNone, "log every notable event to standard error",
@@ -94,7 +94,7 @@ const std::vector<OptionSpec>& OptionTable() {
         {"unit", Value::kRequired, "MAC,IP,MASK,GATEWAY,NAME,PORT,TYPE: one more unit (repeatable)",
          [](SimOptions& o, const std::string& v, std::string& e) {
              SimUnit unit;
-             if (!ParseUnitSpec(v, unit, e)) {
+             if (!ParseUnitDescription(v, unit, e)) {
                  return false;
              }
              o.units.push_back(unit);
@@ -210,9 +210,9 @@ bool Listed(bool flag, const std::vector<int>& list, int number) {
 
 }  // namespace
 
-bool ParseUnitSpec(const std::string& spec, SimUnit& unit, std::string& error) {
+bool ParseUnitDescription(const std::string& text, SimUnit& unit, std::string& error) {
     std::vector<std::string> fields;
-    std::stringstream items(spec);
+    std::stringstream items(text);
     std::string item;
     while (std::getline(items, item, ',')) {
         fields.push_back(item);
@@ -227,7 +227,7 @@ bool ParseUnitSpec(const std::string& spec, SimUnit& unit, std::string& error) {
     long port = 0;
     if (!ParseMac(fields[0], unit.mac) || !ip || !mask || !gateway ||
         !ParseNumber(fields[5], 0, 65535, port) || fields[4].size() > 32 || fields[6].size() > 16) {
-        error = "bad unit: " + spec;
+        error = "bad unit: " + text;
         return false;
     }
     unit.ip_address = *ip;
@@ -255,17 +255,17 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             arg.erase(equals);
             has_value = true;
         }
-        const auto spec = std::find_if(table.begin(), table.end(),
-                                       [&arg](const OptionSpec& s) { return arg == s.name; });
-        if (spec == table.end()) {
+        const auto entry = std::find_if(table.begin(), table.end(),
+                                        [&arg](const OptionEntry& s) { return arg == s.name; });
+        if (entry == table.end()) {
             error = "unknown option: --" + arg;
             return false;
         }
-        if (spec->value == Value::kNone && has_value) {
+        if (entry->value == Value::kNone && has_value) {
             error = "--" + arg + " takes no value";
             return false;
         }
-        if (spec->value == Value::kRequired && !has_value) {
+        if (entry->value == Value::kRequired && !has_value) {
             if (i + 1 >= argc) {
                 error = "--" + arg + " needs a value";
                 return false;
@@ -273,7 +273,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             value = argv[++i];
         }
         std::string why;
-        if (!spec->apply(options, value, why)) {
+        if (!entry->apply(options, value, why)) {
             error = "--" + arg + ": " + why;
             return false;
         }
@@ -285,11 +285,11 @@ std::string SimUsage(const std::string& program) {
     std::string text = "usage: " + program +
                        " [options]\n"
                        "Simulated VR-6200 units for tests and demos; loopback only.\n";
-    for (const OptionSpec& spec : OptionTable()) {
+    for (const OptionEntry& entry : OptionTable()) {
         text += "  --";
-        text += spec.name;
-        text += spec.value == Value::kOptional ? "" : "  ";
-        text += spec.help;
+        text += entry.name;
+        text += entry.value == Value::kOptional ? "" : "  ";
+        text += entry.help;
         text += "\n";
     }
     return text;

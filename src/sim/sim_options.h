@@ -69,6 +69,6 @@ std::vector<WebUnit> BuildWebUnits(const SimOptions& options, const SimUnitTable
 WebSimOptions JoinedWebOptions(const SimOptions& options, const SimUnitTable& table);
 
 // "00-1B-62-00-00-01,192.168.0.10,255.255.255.0,192.168.0.1,EX1,80,VR-6200EX"
-bool ParseUnitSpec(const std::string& spec, SimUnit& unit, std::string& error);
+bool ParseUnitDescription(const std::string& text, SimUnit& unit, std::string& error);
 
 }  // namespace vr6200::sim
