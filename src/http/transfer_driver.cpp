@@ -1,0 +1,75 @@
+#include "http/transfer_driver.h"
+
+#include <condition_variable>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace vr6200::http {
+
+std::string FailureLine(const std::string& unit_name, int unit_number,
+                        const std::string& connect_address) {
+    return "\n" + unit_name + " (id=" + std::to_string(unit_number) + " ," + connect_address + ")";
+}
+
+void AppendFailure(std::mutex& failures_mutex, std::string& failures, const std::string& unit_name,
+                   int unit_number, const std::string& connect_address,
+                   const std::function<void(const std::string&)>& diagnostic) {
+    std::string line = FailureLine(unit_name, unit_number, connect_address);
+    if (diagnostic)
+        diagnostic("syngOb.Lock\n");
+    {
+        std::lock_guard lock(failures_mutex);
+        failures += line;
+    }
+    if (diagnostic)
+        diagnostic("syngOb.Unlock: " + line.substr(1) + "\n");
+}
+
+void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback& pump,
+                std::chrono::milliseconds slice,
+                const std::function<void(const std::string&)>& diagnostic) {
+    if (jobs.empty())
+        return;
+    std::mutex mutex;
+    std::condition_variable all_done;
+    size_t running = jobs.size();
+
+    auto work = [&mutex, &all_done, &running](std::unique_ptr<WorkerJob>& job) {
+        job->Run();
+        job.reset();  // the job dies on its worker's thread
+        std::lock_guard lock(mutex);
+        if (--running == 0)
+            all_done.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (std::unique_ptr<WorkerJob>& job : jobs) {
+        // Shared so that the job survives a thread that fails to start.
+        auto slot = std::make_shared<std::unique_ptr<WorkerJob>>(std::move(job));
+        try {
+            threads.emplace_back([slot, &work] { work(*slot); });
+        } catch (const std::system_error& error) {
+            if (diagnostic)
+                diagnostic(std::string("thread start failed, running inline: ") + error.what() +
+                           "\n");
+            work(*slot);
+        }
+    }
+
+    std::unique_lock lock(mutex);
+    while (running > 0) {
+        if (pump) {
+            lock.unlock();
+            pump();
+            lock.lock();
+        }
+        all_done.wait_for(lock, slice, [&running] { return running == 0; });
+    }
+    lock.unlock();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+}  // namespace vr6200::http
