@@ -36,8 +36,8 @@ struct UserMessage {
 // --- the save dialog's checks ---------------------------------------------------
 
 struct SaveDialogCheck {
-    bool close_with_ok = false;       // otherwise the dialog stays open
-    std::string shown_system_name;    // what the name field shows afterwards
+    bool close_with_ok = false;         // otherwise the dialog stays open
+    std::string shown_system_name;      // what the name field shows afterwards
     std::vector<UserMessage> messages;  // to show in this order
 };
 
@@ -51,7 +51,7 @@ SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
 // CheckSaveDialog on every OK) and answers the accepted name and plain password,
 // or nothing on Cancel.
 class SaveDialog {
-public:
+  public:
     struct Answer {
         std::string system_name;
         std::string password;  // plain
@@ -63,7 +63,7 @@ public:
 // --- the document -------------------------------------------------------------------
 
 class R6200Doc {
-public:
+  public:
     static constexpr char kNewDocumentTitle[] = "New System";
 
     // `working_dir` is where the system folders lie (empty: the current directory).
@@ -103,7 +103,7 @@ public:
     System& system() { return system_; }
     const std::filesystem::path& working_dir() const { return working_dir_; }
 
-private:
+  private:
     System& system_;
     std::filesystem::path working_dir_;
     std::filesystem::path path_;

@@ -169,8 +169,9 @@ void WriteFunction(ConfigWriter& out, Exchange& exchange) {
     out.Line("pag_priority_mode", exchange.GetPagPriorityMode() != 0 ? "PAGING" : "CONVERSATION");
     out.Number("pag_time", exchange.GetPagTime());
     out.Number("oneshot_time", exchange.GetOneshotTime());
-    out.Line("calling_party_indication_mode",
-             exchange.GetCallingPartyIndicationMode() == 1 ? "CALL_ACTIVATED" : "RESPONSE_ACTIVATED");
+    out.Line("calling_party_indication_mode", exchange.GetCallingPartyIndicationMode() == 1
+                                                  ? "CALL_ACTIVATED"
+                                                  : "RESPONSE_ACTIVATED");
     if (!multi_interface) {
         out.Line("ds_out_mode", exchange.GetDsOutMode());
     }
@@ -199,7 +200,9 @@ void WriteBgm(ConfigWriter& out, Exchange& exchange) {
 
 // --- readers of the exchange-level sections --------------------------------
 
-std::optional<Ipv4> Address(std::string_view value) { return vr6200::ParseIpv4(value); }
+std::optional<Ipv4> Address(std::string_view value) {
+    return vr6200::ParseIpv4(value);
+}
 
 void ReadNetwork(Exchange& exchange, const ConfigEntry& entry) {
     System& system = *exchange.GetSystem();
@@ -458,28 +461,61 @@ void ReadSection(Exchange& exchange, std::string_view section, const ConfigEntry
     }
 }
 
-bool ReadExchangeFile(System& system, std::string_view text) {
-    system.SetChanged();
-    const ParsedConfig parsed = ParsedConfig::Cut(text);
+namespace {
 
+// The slot a file's first [system] entry names, with that entry.
+std::optional<int> NamedSlot(const System& system, const ParsedConfig& parsed,
+                             const ConfigEntry** system_entry) {
     const auto system_entries = parsed.Section("[system]");
     if (system_entries.empty()) {
-        return false;
+        return std::nullopt;
     }
-    const ConfigEntry& system_entry = system_entries.front().entry;
-    const auto id = system_entry.Find("ex_id");
-    const auto slot = id ? NumberIn(*id, 1, system.GetMaxExchange()) : std::nullopt;
+    *system_entry = &system_entries.front().entry;
+    const auto id = (*system_entry)->Find("ex_id");
+    return id ? NumberIn(*id, 1, system.GetMaxExchange()) : std::nullopt;
+}
+
+// Gives the slot the unit model the file names. The same model again keeps the
+// front object: recreating it would only replace objects that others refer to.
+void ApplyUnitModel(System& system, int slot, const ConfigEntry& system_entry) {
+    const auto model = system_entry.Find("ex_type");
+    const Exchange* current = system.GetExchange(slot);
+    if (model && current && *model != current->GetModelName()) {
+        system.ChangeExchangeModel(slot, std::string(*model));  // unknown: keeps the model
+    }
+}
+
+// Gives every line of a [station_attribute] entry its station model.
+void ApplyStationModel(Exchange& exchange, const ConfigEntry& entry) {
+    const auto id = entry.Find("sta_id");
+    const auto type = entry.Find("sta_type");
+    if (!id || !type) {
+        return;
+    }
+    const UnitRef ref = ParseUnitRef(*id);
+    if (ref.number < 1 || ref.number > ExchangeImpl::kStations) {
+        return;
+    }
+    const int line = static_cast<int>(ref.number);
+    const Station* station = exchange.GetStation(line);
+    if (station && !EqualsNoCase(*type, station->GetModelName())) {
+        exchange.ChangeStationModel(line, std::string(*type));  // unknown: unchanged
+    }
+}
+
+bool ApplyParsed(System& system, const ParsedConfig& parsed) {
+    system.SetChanged();
+    const ConfigEntry* system_entry = nullptr;
+    const auto slot = NamedSlot(system, parsed, &system_entry);
     if (!slot) {
-        return false;  // names no slot of this system
+        return false;  // no [system] entry, or it names no slot of this system
     }
-    if (const auto model = system_entry.Find("ex_type")) {
-        system.ChangeExchangeModel(*slot, std::string(*model));  // unknown: keeps the model
-    }
+    ApplyUnitModel(system, *slot, *system_entry);
     Exchange* exchange = system.GetExchange(*slot);
     if (!exchange) {
         return false;
     }
-    ReadSection(*exchange, "[system]", system_entry);
+    ReadSection(*exchange, "[system]", *system_entry);
 
     // Every station number of the file first, so that records referring to
     // stations by number find them.
@@ -487,8 +523,7 @@ bool ReadExchangeFile(System& system, std::string_view text) {
     for (const auto& item : station_entries) {
         detail::ApplyStationNumber(system, item.entry);
     }
-    const auto attribute_entries = parsed.Section("[station_attribute]");
-    for (const auto& item : attribute_entries) {
+    for (const auto& item : parsed.Section("[station_attribute]")) {
         ReadSection(*exchange, item.section, item.entry);
     }
     for (const auto& item : station_entries) {
@@ -504,6 +539,40 @@ bool ReadExchangeFile(System& system, std::string_view text) {
     return true;
 }
 
+}  // namespace
+
+bool ReadExchangeFile(System& system, std::string_view text) {
+    return ApplyParsed(system, ParsedConfig::Cut(text));
+}
+
+int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts) {
+    std::vector<ParsedConfig> parsed;
+    parsed.reserve(texts.size());
+    for (std::string_view text : texts) {
+        parsed.push_back(ParsedConfig::Cut(text));
+    }
+    // Unit and station models of all files first: references read later then
+    // land on the final objects and keep the order the files give them.
+    for (const ParsedConfig& file : parsed) {
+        const ConfigEntry* system_entry = nullptr;
+        const auto slot = NamedSlot(system, file, &system_entry);
+        if (!slot) {
+            continue;
+        }
+        ApplyUnitModel(system, *slot, *system_entry);
+        if (Exchange* exchange = system.GetExchange(*slot)) {
+            for (const auto& item : file.Section("[station_attribute]")) {
+                ApplyStationModel(*exchange, item.entry);
+            }
+        }
+    }
+    int applied = 0;
+    for (const ParsedConfig& file : parsed) {
+        applied += ApplyParsed(system, file) ? 1 : 0;
+    }
+    return applied;
+}
+
 namespace detail {
 
 std::optional<int> NumberIn(std::string_view value, int low, int high) {
@@ -514,7 +583,9 @@ std::optional<int> NumberIn(std::string_view value, int low, int high) {
     return static_cast<int>(*number);
 }
 
-int ClampedNumber(std::string_view value) { return static_cast<int>(LeadingNumber(value)); }
+int ClampedNumber(std::string_view value) {
+    return static_cast<int>(LeadingNumber(value));
+}
 
 Exchange* ExchangeOf(System& system, const UnitRef& ref) {
     if (ref.unit < 1 || ref.unit > system.GetMaxExchange()) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/config_text.h"
 
@@ -28,6 +29,11 @@ void AppendExchangeFile(Exchange& exchange, const std::tm& written_at, std::stri
 // changing nothing, when the file has no [system] entry or names no slot of the
 // system. Never fails on content: what cannot be applied is skipped.
 bool ReadExchangeFile(System& system, std::string_view text);
+
+// Reads the files of all units of one system (a folder, or a download from
+// every unit): first the unit and station models every file names, then each
+// file as ReadExchangeFile does. Returns how many files named a slot.
+int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts);
 
 // Applies one parsed entry of the named section to this unit; unknown section
 // names (and "[header]") are ignored.

@@ -15,7 +15,27 @@ namespace vr6200::files::detail {
 
 namespace {
 
-bool IsLineMode(const std::string& mode) { return mode == "PBX" || mode == "TIE_LINE"; }
+bool IsLineMode(const std::string& mode) {
+    return mode == "PBX" || mode == "TIE_LINE";
+}
+
+// A contact input whose mode lacks what it needs (paging: an audio input in
+// paging mode and a zone; LEVEL and EDGE: an output to drive) is reset.
+void CheckContactIn(ContactIn& input) {
+    const std::string mode = input.GetMode();
+    const bool paging = mode == "AUX_INPUT_PAG";
+    const bool bridge = mode == "LEVEL" || mode == "EDGE";
+    AudioIn* signal = input.GetInputSignal();
+    const bool complete =
+        (!paging || (signal && signal->GetMode() == "AUX_INPUT_PAG" && input.GetPagingZone())) &&
+        (!bridge || input.GetBridgeOutput());
+    if (!complete) {
+        input.SetMode("NONE");
+        input.SetInputSignal(nullptr);
+        input.SetPagingZone(nullptr);
+        input.SetBridgeOutput(nullptr);
+    }
+}
 
 // The port a record names on this unit: its id key must be present, name this
 // unit and a port within `count`.
@@ -62,39 +82,38 @@ void WriteSystemPortList(ConfigWriter& out, Exchange& writer, const char* sectio
 
 void WriteAudioInSection(ConfigWriter& out, Exchange& writer) {
     System& system = *writer.GetSystem();
-    WriteSystemPortList(
-        out, writer, "[audio_in]", "audio_in_id", ExchangeImpl::kAudioIns, &Exchange::GetAudioInCount,
-        [&](Exchange& exchange, int id) {
-            AudioIn* input = exchange.GetAudioIn(id);
-            if (!input) {
-                return;
-            }
-            const std::string mode = input->GetMode();
-            const bool line = IsLineMode(mode);
-            if (line) {
-                // A line input and the output of the same id form one line.
-                if (AudioOut* output = exchange.GetAudioOut(id)) {
-                    output->SetMode(mode);
-                }
-            }
-            out.Line("audio_in_mode", mode);
-            if (line) {
-                out.Line("access", input->GetAccess());
-            } else {
-                input->SetAccess("NONE");
-                out.Empty("access");
-            }
-            BlockGroup* group = input->GetBlockGroup();
-            if (group && !line) {
-                group->RemoveMember(input);
-                group = nullptr;
-            }
-            if (group) {
-                out.Number("block_gr_no", group->GetNumber());
-            } else {
-                out.Empty("block_gr_no");
-            }
-        });
+    WriteSystemPortList(out, writer, "[audio_in]", "audio_in_id", ExchangeImpl::kAudioIns,
+                        &Exchange::GetAudioInCount, [&](Exchange& exchange, int id) {
+                            AudioIn* input = exchange.GetAudioIn(id);
+                            if (!input) {
+                                return;
+                            }
+                            const std::string mode = input->GetMode();
+                            const bool line = IsLineMode(mode);
+                            if (line) {
+                                // A line input and the output of the same id form one line.
+                                if (AudioOut* output = exchange.GetAudioOut(id)) {
+                                    output->SetMode(mode);
+                                }
+                            }
+                            out.Line("audio_in_mode", mode);
+                            if (line) {
+                                out.Line("access", input->GetAccess());
+                            } else {
+                                input->SetAccess("NONE");
+                                out.Empty("access");
+                            }
+                            BlockGroup* group = input->GetBlockGroup();
+                            if (group && !line) {
+                                group->RemoveMember(input);
+                                group = nullptr;
+                            }
+                            if (group) {
+                                out.Number("block_gr_no", group->GetNumber());
+                            } else {
+                                out.Empty("block_gr_no");
+                            }
+                        });
     (void)system;
 }
 
@@ -111,6 +130,9 @@ void WriteEinModeSection(ConfigWriter& out, Exchange& writer) {
     WriteSystemPortList(out, writer, "[ein_mode]", "ein_id", ExchangeImpl::kContactIns,
                         &Exchange::GetContactInCount, [&](Exchange& exchange, int id) {
                             if (ContactIn* input = exchange.GetContactIn(id)) {
+                                // Checked here already, so that this mode agrees
+                                // with [ein_attribute], which a reader applies first.
+                                CheckContactIn(*input);
                                 out.Line("ein_mode", input->GetMode());
                             }
                         });
@@ -254,20 +276,8 @@ void WriteEinAttributeSection(ConfigWriter& out, Exchange& exchange) {
         if (!input) {
             continue;
         }
-        std::string mode = input->GetMode();
-        const bool paging = mode == "AUX_INPUT_PAG";
-        const bool bridge = mode == "LEVEL" || mode == "EDGE";
-        const bool complete =
-            (!paging || (input->GetInputSignal() && input->GetInputSignal()->GetMode() == "AUX_INPUT_PAG" &&
-                         input->GetPagingZone())) &&
-            (!bridge || input->GetBridgeOutput());
-        if (!complete) {
-            input->SetMode("NONE");
-            input->SetInputSignal(nullptr);
-            input->SetPagingZone(nullptr);
-            input->SetBridgeOutput(nullptr);
-            mode = input->GetMode();
-        }
+        CheckContactIn(*input);
+        const std::string mode = input->GetMode();
         out.BeginRecord();
         out.Ref("ein_id", exchange.GetExId(), id);
         out.Line("ein_mode", mode);
@@ -351,7 +361,8 @@ void ReadEoutModeRecord(Exchange& exchange, const ConfigEntry& entry) {
 void ReadGroupBlockRecord(Exchange& exchange, const ConfigEntry& entry) {
     System& system = *exchange.GetSystem();
     const auto number = entry.Find("block_gr_no");
-    const auto group_number = number ? NumberIn(*number, 0, system.GetMaxBlockGroup()) : std::nullopt;
+    const auto group_number =
+        number ? NumberIn(*number, 0, system.GetMaxBlockGroup()) : std::nullopt;
     BlockGroup* group = group_number ? system.GetBlockGroup(*group_number) : nullptr;
     if (!group) {
         return;

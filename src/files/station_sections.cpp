@@ -54,7 +54,9 @@ bool ParseMonitorKey(std::string_view key, int& group, int& position) {
            position <= StationImpl::kMonitorPositions;
 }
 
-int ExNo(const Exchange& exchange) { return exchange.GetExId(); }
+int ExNo(const Exchange& exchange) {
+    return exchange.GetExId();
+}
 
 // The line a record's sta_id names (1..16); nothing when the record has none or
 // names no line. `unit` receives E.
@@ -111,7 +113,9 @@ void ResetAttributes(Station& station) {
     }
 }
 
-bool IsDoor(const Station* station) { return station && station->IsDoorStation(); }
+bool IsDoor(const Station* station) {
+    return station && station->IsDoorStation();
+}
 
 }  // namespace
 
@@ -198,7 +202,8 @@ void WriteStationAttributeSection(ConfigWriter& out, Exchange& exchange) {
         const bool door = station->IsDoorStation();
         for (int g = 1; g <= StationImpl::kMonitorGroups; ++g) {
             for (int n = 1; n <= StationImpl::kMonitorPositions; ++n) {
-                WriteStationRef(out, MonitorKey(g, n), door ? nullptr : station->GetMonitorStation(g, n));
+                WriteStationRef(out, MonitorKey(g, n),
+                                door ? nullptr : station->GetMonitorStation(g, n));
             }
         }
     }

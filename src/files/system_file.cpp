@@ -144,15 +144,17 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
         outcome.problems.push_back("Cannot list " + folder.string() + ": " + ec.message());
     }
     std::sort(exchange_files.begin(), exchange_files.end());
+    std::vector<std::string> texts;
+    texts.reserve(exchange_files.size());
     for (const fs::path& path : exchange_files) {
         if (auto text = ReadWholeFile(path, error)) {
-            if (ReadExchangeFile(system, *text)) {
-                ++outcome.exchange_files_applied;
-            }
+            texts.push_back(std::move(*text));
         } else {
             outcome.problems.push_back(error);
         }
     }
+    outcome.exchange_files_applied =
+        ReadExchangeFiles(system, std::vector<std::string_view>(texts.begin(), texts.end()));
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace vr6200::http {
@@ -26,6 +28,22 @@ class CancelPrompt : public CredentialPrompt {
     Answer Ask(const std::string&, int, std::string&, std::string&) override {
         return Answer::Cancel;
     }
+};
+
+// Lets one question through at a time, for prompts that cannot show several
+// at once (a terminal). Workers that are refused together wait their turn.
+class SerializedPrompt : public CredentialPrompt {
+  public:
+    explicit SerializedPrompt(std::shared_ptr<CredentialPrompt> inner) : inner_(std::move(inner)) {}
+    Answer Ask(const std::string& server, int port, std::string& user,
+               std::string& password) override {
+        std::lock_guard lock(mutex_);
+        return inner_ ? inner_->Ask(server, port, user, password) : Answer::Cancel;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<CredentialPrompt> inner_;
 };
 
 }  // namespace vr6200::http

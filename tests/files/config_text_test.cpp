@@ -81,10 +81,18 @@ TEST(ConfigCut, HandlesHugeLinesAndSectionLookup) {
 
 TEST(ValueForms, Numbers) {
     const std::pair<const char*, long long> cases[] = {
-        {"42", 42},   {"  7x", 7}, {"-3", -3},
-        {"+5", 5},    {"", 0},     {"abc", 0},
-        {"0012", 12}, {"1 2", 1},  {"99999999999999", 2147483647LL}, {"-99999999999999", -2147483648LL},
-        {"--1", 0},   {"\t9", 9},
+        {"42", 42},
+        {"  7x", 7},
+        {"-3", -3},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"0012", 12},
+        {"1 2", 1},
+        {"99999999999999", 2147483647LL},
+        {"-99999999999999", -2147483648LL},
+        {"--1", 0},
+        {"\t9", 9},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(LeadingNumber(text), value) << text;

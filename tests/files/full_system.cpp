@@ -19,7 +19,9 @@ const char* const kUnitModels[8] = {kModelVR6200EX, kModelVR6200EX, kModelVR6200
 const char* const kLineModels[6] = {kModelVR6200MS, kModelVR6230MS, kModelVR6240MS,
                                     kModelVR6250MS, kModelVR6270MS, kModelVR6290DS};
 
-std::string N(long long value) { return std::to_string(value); }
+std::string N(long long value) {
+    return std::to_string(value);
+}
 
 std::string Address(int a, int b, int c, int d) {
     return N(a) + "." + N(b) + "." + N(c) + "." + N(d);
@@ -44,7 +46,8 @@ Exchange* NearestMultiInterface(System& system, int slot) {
 Station* OtherMaster(System& system, int slot, int line) {
     for (int i = 1; i < 80; ++i) {
         Exchange* exchange = system.GetExchange((slot - 1 + i) % 80 + 1);
-        Station* station = exchange->GetStationCount() >= line ? exchange->GetStation(line) : nullptr;
+        Station* station =
+            exchange->GetStationCount() >= line ? exchange->GetStation(line) : nullptr;
         if (IsMaster(station)) {
             return station;
         }
@@ -280,29 +283,30 @@ std::string DumpModel(System& system) {
         out += '\n';
     };
     line("system " + system.GetSystemName() + " " + system.GetPassword() + " units " +
-         N(system.GetUnitCount()) + " digits " + N(system.GetStaNoDigits()) + N(system.GetPagNoDigits()) +
-         N(system.GetCtrlNoDigits()) + " stapw " + system.GetStationPassword() + " lang " +
-         system.GetLanguage() + " mc " + FormatIpv4(system.GetMulticastAddress()) + ":" +
-         N(system.GetMulticastStartPort()) + " assign " + FormatIpv4(system.GetStartAddress()) + "+" +
-         N(system.GetAssignCount()));
+         N(system.GetUnitCount()) + " digits " + N(system.GetStaNoDigits()) +
+         N(system.GetPagNoDigits()) + N(system.GetCtrlNoDigits()) + " stapw " +
+         system.GetStationPassword() + " lang " + system.GetLanguage() + " mc " +
+         FormatIpv4(system.GetMulticastAddress()) + ":" + N(system.GetMulticastStartPort()) +
+         " assign " + FormatIpv4(system.GetStartAddress()) + "+" + N(system.GetAssignCount()));
     for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
         Exchange& ex = *system.GetExchange(slot);
         const std::string unit = "unit " + N(slot) + " ";
-        line(unit + ex.GetModelName() + " id " + N(ex.GetExId()) + " name " + ex.GetExName() + " sys " +
-             ex.GetSystemName() + " " + ex.GetPassword());
-        line(unit + "lan " + FormatIpv4(ex.GetIpAddress()) + " " + FormatIpv4(ex.GetSubnetMask()) + " " +
-             FormatIpv4(ex.GetGateway()) + " " + FormatIpv4(ex.GetMulticastAddress()) + " " +
+        line(unit + ex.GetModelName() + " id " + N(ex.GetExId()) + " name " + ex.GetExName() +
+             " sys " + ex.GetSystemName() + " " + ex.GetPassword());
+        line(unit + "lan " + FormatIpv4(ex.GetIpAddress()) + " " + FormatIpv4(ex.GetSubnetMask()) +
+             " " + FormatIpv4(ex.GetGateway()) + " " + FormatIpv4(ex.GetMulticastAddress()) + " " +
              N(ex.GetWebPort()) + " " + N(ex.GetTcpPort()) + " " + N(ex.GetUdpPort()) + " net " +
              N(ex.GetNetworkId()) + " wan " + FormatIpv4(ex.GetWanIpAddress()) + " " +
              N(ex.GetWanWebPort()) + " " + N(ex.GetWanTcpPort()) + " " + N(ex.GetWanUdpPort()) +
              " napt " + N(ex.IsNapt()));
-        std::string sync = unit + "stream " + N(ex.GetFs()) + "/" + N(ex.GetLen()) + " " + ex.GetRange() +
-                           " " + ex.GetSynMode();
+        std::string sync = unit + "stream " + N(ex.GetFs()) + "/" + N(ex.GetLen()) + " " +
+                           ex.GetRange() + " " + ex.GetSynMode();
         for (const std::string& destination : ex.GetSynDestList()) {
             sync += " dest " + destination;
         }
         if (ex.GetSynMode() == "DESTINATION") {
-            sync += " source " + FormatIpv4(ex.GetSynSource()) + " multi " + FormatIpv4(ex.GetSynMulti());
+            sync += " source " + FormatIpv4(ex.GetSynSource()) + " multi " +
+                    FormatIpv4(ex.GetSynMulti());
         }
         line(sync);
         std::string peers = unit + "peers";
@@ -310,12 +314,12 @@ std::string DumpModel(System& system) {
             peers += " " + N(ex.GetReceiveMulticast(peer)) + N(ex.GetConnectable(peer));
         }
         line(peers);
-        line(unit + "function " + N(ex.GetAbsXfer()) + N(ex.GetTimeXfer()) + " " + ex.GetAbsXferStartTime() +
-             "-" + ex.GetAbsXferEndTime() + " " + N(ex.GetBusyXfer()) + N(ex.GetNoAnsXfer()) + " " +
-             N(ex.GetNoAnsTime()) + " " + N(ex.GetAlertTime()) + " " + N(ex.GetCnvTime()) + " " +
-             N(ex.GetPagAnswerMode()) + N(ex.GetPagPriorityMode()) + N(ex.GetCallingPartyIndicationMode()) +
-             " " + N(ex.GetPagTime()) + " " + N(ex.GetOneshotTime()) + " " +
-             (ex.IsMultiInterfaceUnit() ? "" : ex.GetDsOutMode()));
+        line(unit + "function " + N(ex.GetAbsXfer()) + N(ex.GetTimeXfer()) + " " +
+             ex.GetAbsXferStartTime() + "-" + ex.GetAbsXferEndTime() + " " + N(ex.GetBusyXfer()) +
+             N(ex.GetNoAnsXfer()) + " " + N(ex.GetNoAnsTime()) + " " + N(ex.GetAlertTime()) + " " +
+             N(ex.GetCnvTime()) + " " + N(ex.GetPagAnswerMode()) + N(ex.GetPagPriorityMode()) +
+             N(ex.GetCallingPartyIndicationMode()) + " " + N(ex.GetPagTime()) + " " +
+             N(ex.GetOneshotTime()) + " " + (ex.IsMultiInterfaceUnit() ? "" : ex.GetDsOutMode()));
         for (int channel = 1; channel <= ex.GetBgmCount(); ++channel) {
             const AudioIn* source = ex.GetBgmSource(channel);
             line(unit + "bgm " + N(channel) + " " +
@@ -325,8 +329,8 @@ std::string DumpModel(System& system) {
             Station& s = *ex.GetStation(number);
             const std::string station = unit + "station " + N(number) + " ";
             const BlockGroup* group = s.GetBlockGroup();
-            line(station + s.GetModelName() + " " + s.GetStaNo() + " " + s.GetStaName() + " group " +
-                 (s.HasNumber() && group ? N(group->GetNumber()) : "-"));
+            line(station + s.GetModelName() + " " + s.GetStaNo() + " " + s.GetStaName() +
+                 " group " + (s.HasNumber() && group ? N(group->GetNumber()) : "-"));
             line(station + "flags " + N(s.GetPagingAccess()) + N(s.GetControlAccess()) +
                  N(s.GetDoorStationMode()) + N(s.GetReceiptMode()) + N(s.GetAutoCallTone()) +
                  N(s.GetManualCallTone()) + N(s.GetPriorityAccess()) + N(s.GetPriorityRefusal()) +
@@ -334,8 +338,8 @@ std::string DumpModel(System& system) {
                  " mon " + N(s.GetMonitorTime()) + " bgm " + N(s.GetBgmInput()));
             const ContactOut* door = s.GetDoorRemote();
             const ContactOut* calling = s.GetCallingOutput();
-            line(station + "outputs " + (door ? N(door->GetExNo()) + ":" + N(door->GetId()) : "-") + " " +
-                 (calling ? N(calling->GetExNo()) + ":" + N(calling->GetId()) : "-"));
+            line(station + "outputs " + (door ? N(door->GetExNo()) + ":" + N(door->GetId()) : "-") +
+                 " " + (calling ? N(calling->GetExNo()) + ":" + N(calling->GetId()) : "-"));
             std::string refs = station + "called";
             for (const Station* called : s.GetCalledStations()) {
                 refs += " " + Ref(called);
@@ -344,8 +348,8 @@ std::string DumpModel(System& system) {
             for (const Station* member : s.GetGroupMembers()) {
                 refs += " " + Ref(member);
             }
-            refs += " transfer " + Ref(s.GetTimeForwarding()) + " " + Ref(s.GetCallForwarding()) + " " +
-                    Ref(s.GetAbsenceTransfer()) + " " + Ref(s.GetGroupHunting());
+            refs += " transfer " + Ref(s.GetTimeForwarding()) + " " + Ref(s.GetCallForwarding()) +
+                    " " + Ref(s.GetAbsenceTransfer()) + " " + Ref(s.GetGroupHunting());
             refs += " monitor";
             for (int g = 1; g <= 4; ++g) {
                 for (int p = 1; p <= 16; ++p) {
@@ -356,7 +360,8 @@ std::string DumpModel(System& system) {
             }
             line(refs);
             std::string dial = station + "onetouch";
-            for (const char* key : {"onetouch_7", "onetouch_8", "onetouch_9", "onetouch_0", "onetouch_oh"}) {
+            for (const char* key :
+                 {"onetouch_7", "onetouch_8", "onetouch_9", "onetouch_0", "onetouch_oh"}) {
                 dial += " " + s.GetOnetouch(key);
             }
             line(dial);
@@ -375,26 +380,35 @@ std::string DumpModel(System& system) {
             AudioIn& input = *ex.GetAudioIn(id);
             const std::string mode = input.GetMode();
             const bool line_mode = mode == "PBX" || mode == "TIE_LINE";
-            line(unit + "audio_in " + N(id) + " " + mode + " " + (line_mode ? input.GetAccess() : "") + " group " +
-                 (line_mode && input.GetBlockGroup() ? N(input.GetBlockGroup()->GetNumber()) : "-") + " zone " +
-                 (mode == "AUX_INPUT_PAG" && input.GetPagingZone() ? N(input.GetPagingZone()->GetNumber()) : "-") +
-                 " level " + N(input.GetInputLevel()) + " " +
-                 (mode == "PBX" ? input.GetLineAttr() + " " + input.GetLineStart() : ""));
+            line(
+                unit + "audio_in " + N(id) + " " + mode + " " +
+                (line_mode ? input.GetAccess() : "") + " group " +
+                (line_mode && input.GetBlockGroup() ? N(input.GetBlockGroup()->GetNumber()) : "-") +
+                " zone " +
+                (mode == "AUX_INPUT_PAG" && input.GetPagingZone()
+                     ? N(input.GetPagingZone()->GetNumber())
+                     : "-") +
+                " level " + N(input.GetInputLevel()) + " " +
+                (mode == "PBX" ? input.GetLineAttr() + " " + input.GetLineStart() : ""));
         }
         for (int id = 1; id <= ex.GetAudioOutCount(); ++id) {
             AudioOut& output = *ex.GetAudioOut(id);
-            line(unit + "audio_out " + N(id) + " " + output.GetMode() + " " + N(output.GetOutputLevel()));
+            line(unit + "audio_out " + N(id) + " " + output.GetMode() + " " +
+                 N(output.GetOutputLevel()));
         }
         for (int id = 1; id <= ex.GetContactInCount(); ++id) {
             ContactIn& input = *ex.GetContactIn(id);
             const std::string mode = input.GetMode();
             std::string text = unit + "contact_in " + N(id) + " " + mode;
             if (mode == "AUX_INPUT_PAG") {
-                text += " " + N(input.GetInputSignal()->GetExNo()) + ":" + N(input.GetInputSignal()->GetId()) +
-                        " zone " + N(input.GetPagingZone()->GetNumber());
+                const AudioIn* signal = input.GetInputSignal();
+                text += " " + (signal ? N(signal->GetExNo()) + ":" + N(signal->GetId()) : "-") +
+                        " zone " +
+                        (input.GetPagingZone() ? N(input.GetPagingZone()->GetNumber()) : "-");
             }
             if (mode == "LEVEL" || mode == "EDGE") {
-                text += " " + N(input.GetBridgeOutput()->GetExNo()) + ":" + N(input.GetBridgeOutput()->GetId());
+                const ContactOut* bridge = input.GetBridgeOutput();
+                text += " " + (bridge ? N(bridge->GetExNo()) + ":" + N(bridge->GetId()) : "-");
             }
             line(text);
         }
@@ -402,7 +416,8 @@ std::string DumpModel(System& system) {
             ContactOut& output = *ex.GetContactOut(id);
             const std::string number = output.GetOperationNumber();
             line(unit + "contact_out " + N(id) + " " + number + " group " +
-                 (!number.empty() && output.GetBlockGroup() ? N(output.GetBlockGroup()->GetNumber()) : "-"));
+                 (!number.empty() && output.GetBlockGroup() ? N(output.GetBlockGroup()->GetNumber())
+                                                            : "-"));
         }
     }
     for (int number = 0; number <= system.GetMaxPagingZone(); ++number) {

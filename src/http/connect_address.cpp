@@ -1,0 +1,42 @@
+#include "http/connect_address.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <map>
+
+namespace vr6200::http {
+
+std::string DottedAddress(std::uint32_t network_order) {
+    in_addr address{};
+    std::memcpy(&address.s_addr, &network_order, sizeof network_order);
+    char text[INET_ADDRSTRLEN] = {0};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+UnitAddress SelectConnectAddress(std::uint32_t lan_address, int web_port, std::uint32_t wan_address,
+                                 int wan_web_port, int network_id) {
+    if (wan_address != lan_address && network_id != 1)
+        return {DottedAddress(wan_address), wan_web_port};
+    return {DottedAddress(lan_address), web_port};
+}
+
+bool HasDuplicateConnectAddress(const std::vector<ConnectKeys>& units) {
+    std::map<std::string, size_t> holders;
+    auto claim = [&holders](const std::string& key, size_t unit) {
+        auto [it, inserted] = holders.emplace(key, unit);
+        return inserted || it->second == unit;
+    };
+    for (size_t i = 0; i < units.size(); ++i) {
+        const ConnectKeys& u = units[i];
+        std::string id = ":" + std::to_string(u.network_id);
+        std::string lan = std::to_string(u.web_port) + ":" + DottedAddress(u.lan_address) + id;
+        std::string wan = std::to_string(u.wan_web_port) + ":" + DottedAddress(u.wan_address) + id;
+        if (!claim(lan, i) || !claim(wan, i))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace vr6200::http

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "http/http_options.h"
+#include "http/transfer_driver.h"
+#include "http/unit_client.h"
+
+namespace vr6200::http {
+
+// What a transfer run needs of one unit of the system. The model's exchange
+// implements it; the tests use a plain record. A worker calls it only for its
+// own unit, so implementations need no lock as long as they touch only that
+// unit (and read what the main thread does not change while the run lasts).
+class TransferUnit {
+  public:
+    virtual ~TransferUnit() = default;
+
+    virtual int Number() const = 0;                  // the unit's slot, from 1
+    virtual std::string Name() const = 0;            // shown in failure lines
+    virtual UnitAddress ConnectAddress() const = 0;  // dotted address and port
+    virtual std::string SystemName() const = 0;
+    virtual std::string StoredPassword() const = 0;  // 40 digits
+    virtual void SetCredentials(const std::string& system_name,
+                                const std::string& stored_password) = 0;
+    // The whole configuration file, and its [header] section alone.
+    virtual std::string ConfigurationText() const = 0;
+    virtual std::string HeaderSection() const = 0;
+};
+
+// Everything a run shares: the HTTP options (connect-to, loopback guard,
+// time-outs, prompt, sleep, diagnostics), the password codec, the pump of the
+// waiting thread and the lock of the failure list (the system's syngOb).
+struct TransferContext {
+    HttpOptions http;
+    PasswordCodec codec;
+    PumpCallback pump;
+    std::mutex* failures_mutex = nullptr;  // required
+    // The computer's local time, read once per clock setting.
+    std::function<std::tm()> local_time;
+};
+
+// Whether a unit's credentials after its check differ, without regard to
+// case, from those held before it: the unit accepted only the defaults or
+// what the user typed.
+bool OtherCredentials(const std::string& name_before, const std::string& stored_before,
+                      const std::string& name_after, const std::string& stored_after);
+
+// The runs. Each checks every unit at once, one worker per unit; a unit whose
+// check fails gets one line in `failures` (see FailureLine) and nothing else.
+// They return when every worker has ended.
+
+// Uploads each unit's configuration. A unit that needed other credentials
+// gets the system's credentials back in the model (so that the file carries
+// them) and is uploaded to with the credentials that worked.
+void UploadAllUnits(const std::vector<TransferUnit*>& units, const TransferContext& context,
+                    std::string& failures);
+
+// Sends the new name and stored password to every unit; the model takes the
+// new values also for units that could not be reached.
+void ChangeSystemPasswordAllUnits(const std::vector<TransferUnit*>& units,
+                                  const std::string& new_name, const std::string& new_stored,
+                                  const TransferContext& context, std::string& failures);
+
+// Sends the new station maintenance password; a unit that needed other
+// credentials then gets the system's name and password as well.
+void ChangeStationPasswordAllUnits(const std::vector<TransferUnit*>& units,
+                                   const std::string& new_station_password,
+                                   const TransferContext& context, std::string& failures);
+
+// Sets every unit's clock; a unit that needed other credentials then gets the
+// system's name and password as well.
+void SetClockAllUnits(const std::vector<TransferUnit*>& units, const TransferContext& context,
+                      std::string& failures);
+
+// The check phase of a download run: which units answered, and which of
+// those needed other credentials.
+struct DownloadCheck {
+    std::vector<bool> reachable;
+    std::vector<bool> other_credentials;
+};
+DownloadCheck CheckAllUnitsForDownload(const std::vector<TransferUnit*>& units,
+                                       const TransferContext& context, std::string& failures);
+
+}  // namespace vr6200::http
+
+namespace vr6200::http {
+
+// The main-thread phase of a download run, after CheckAllUnitsForDownload:
+// for each reachable unit in order, downloads its file and hands it to `read`
+// (the system's configuration reader, which fills the model); then, when the
+// unit needed other credentials, sends it the system's own name and stored
+// password. `unit_at` is asked again after the read, since reading may give
+// the slot a new unit object.
+void DownloadCheckedUnits(size_t count, const std::function<TransferUnit*(size_t index)>& unit_at,
+                          const DownloadCheck& check, const std::string& system_name,
+                          const std::string& system_stored,
+                          const std::function<void(size_t index, const std::string& file)>& read,
+                          const TransferContext& context);
+
+}  // namespace vr6200::http

@@ -1,0 +1,203 @@
+// Whole runs against simulated units: every unit checked at once, the
+// operation's steps, the follow-up for units that needed other credentials,
+// and one failure line per unreachable unit.
+#include <gtest/gtest.h>
+
+#include "../sim_fixture.h"
+#include "http/transfer_run.h"
+
+namespace vr6200::http {
+namespace {
+
+using namespace std::string_literals;
+
+std::string FakeEncode(const std::string& name, const std::string& plain) {
+    return name + "|" + plain;
+}
+std::string FakeDecode(const std::string& name, const std::string& stored) {
+    return stored.rfind(name + "|", 0) == 0 ? stored.substr(name.size() + 1) : "?";
+}
+
+// A unit as the model would present it.
+class FakeUnit : public TransferUnit {
+  public:
+    FakeUnit(int number, std::string address)
+        : number_(number), address_(std::move(address)), stored_("Office|pw") {}
+    int Number() const override { return number_; }
+    std::string Name() const override { return "EX-" + std::to_string(number_); }
+    UnitAddress ConnectAddress() const override { return {address_, 80}; }
+    std::string SystemName() const override { return name_; }
+    std::string StoredPassword() const override { return stored_; }
+    void SetCredentials(const std::string& name, const std::string& stored) override {
+        name_ = name;
+        stored_ = stored;
+    }
+    std::string ConfigurationText() const override {
+        return HeaderSection() + "[system]\r\nsystem_name=" + name_ + "\r\npasswd=" + stored_ +
+               "\r\n[ex]\r\nname=" + Name() + "\r\n";
+    }
+    std::string HeaderSection() const override {
+        return "[header]\r\nid=" + std::to_string(number_) + "\r\n";
+    }
+
+  private:
+    int number_;
+    std::string address_;
+    std::string name_ = "Office";
+    std::string stored_;
+};
+
+// Three units: the first takes the system's credentials, the second only the
+// defaults, the third drops every connection.
+class TransferRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::WebSimOptions options;
+        options.decode_password = FakeDecode;
+        auto units = sim::MakeWebUnits(3, "192.168.1.11", 80, "Office", "pw");
+        units[1].system_name = "VR-6200";
+        units[1].password = testing::kDefaultPassword;
+        units[2].faults.drop_connection = true;
+        std::string error;
+        sim_ = sim::WebSim::Start(options, units, error);
+        ASSERT_TRUE(sim_) << error;
+        context_.http = testing::LoopbackOptions(*sim_, log_);
+        context_.codec = {FakeDecode, FakeEncode};
+        context_.pump = [this] { ++pumps_; };
+        context_.failures_mutex = &syng_ob_;
+        for (int i = 0; i < 3; ++i)
+            fakes_.push_back(std::make_unique<FakeUnit>(i + 1, units[i].address));
+        for (auto& fake : fakes_)
+            units_.push_back(fake.get());
+    }
+    void TearDown() override {
+        EXPECT_EQ(log_->All().find("pw"), std::string::npos);
+        EXPECT_EQ(log_->All().find(testing::kDefaultPassword), std::string::npos);
+    }
+
+    static constexpr const char* kUnreachable = "\nEX-3 (id=3 ,192.168.1.13)";
+
+    std::unique_ptr<sim::WebSim> sim_;
+    std::shared_ptr<testing::DiagnosticLog> log_ = std::make_shared<testing::DiagnosticLog>();
+    TransferContext context_;
+    std::mutex syng_ob_;
+    std::vector<std::unique_ptr<FakeUnit>> fakes_;
+    std::vector<TransferUnit*> units_;
+    std::string failures_;
+    int pumps_ = 0;
+};
+
+TEST_F(TransferRun, UploadGivesEveryReachableUnitTheSystemsFile) {
+    UploadAllUnits(units_, context_, failures_);
+    EXPECT_EQ(failures_, kUnreachable);
+    EXPECT_GT(pumps_, 0);
+    EXPECT_NE(log_->All().find("err: "s + kUnreachable), std::string::npos);
+
+    EXPECT_EQ(sim_->Unit(0).configuration, fakes_[0]->ConfigurationText());
+    EXPECT_EQ(sim_->Unit(0).resets, 0);
+    // The second unit took the upload with the defaults, then restarted with
+    // the system's credentials that the file carries.
+    EXPECT_EQ(fakes_[1]->SystemName(), "Office");
+    EXPECT_EQ(fakes_[1]->StoredPassword(), "Office|pw");
+    auto second = sim_->Unit(1);
+    EXPECT_EQ(second.configuration, fakes_[1]->ConfigurationText());
+    EXPECT_EQ(second.resets, 1);
+    EXPECT_EQ(second.system_name, "Office");
+    EXPECT_EQ(second.password, "pw");
+}
+
+TEST_F(TransferRun, SystemPasswordChangeReachesEveryUnitAndTheModelEvenWhenUnreachable) {
+    ChangeSystemPasswordAllUnits(units_, "Lobby", "Lobby|new", context_, failures_);
+    EXPECT_EQ(failures_, kUnreachable);
+    for (auto& fake : fakes_) {
+        EXPECT_EQ(fake->SystemName(), "Lobby");
+        EXPECT_EQ(fake->StoredPassword(), "Lobby|new");
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        auto state = sim_->Unit(i);
+        EXPECT_EQ(state.system_name, "Lobby") << i;
+        EXPECT_EQ(state.password, "new") << i;
+        EXPECT_EQ(state.resets, 1) << i;
+    }
+}
+
+TEST_F(TransferRun, ClockRunSetsTheClockThenHandsOverTheSystemsCredentials) {
+    context_.local_time = [] {
+        std::tm time{};
+        time.tm_year = 2026 - 1900;
+        time.tm_mon = 11;
+        time.tm_mday = 5;
+        time.tm_hour = 9;
+        time.tm_min = 5;
+        return time;
+    };
+    SetClockAllUnits(units_, context_, failures_);
+    EXPECT_EQ(failures_, kUnreachable);
+    for (size_t i = 0; i < 2; ++i) {
+        auto state = sim_->Unit(i);
+        EXPECT_EQ(state.clock_date, "Dec/05/2026") << i;
+        EXPECT_EQ(state.clock_hour, "09") << i;
+        EXPECT_EQ(state.clock_minute, "05") << i;
+    }
+    EXPECT_EQ(sim_->Unit(0).resets, 0);
+    auto second = sim_->Unit(1);
+    EXPECT_EQ(second.resets, 1);
+    EXPECT_EQ(second.system_name, "Office");
+    EXPECT_EQ(second.password, "pw");
+    EXPECT_EQ(fakes_[1]->SystemName(), "Office");
+    EXPECT_EQ(fakes_[1]->StoredPassword(), "Office|pw");
+}
+
+TEST_F(TransferRun, StationPasswordRunResetsAndHandsOverTheSystemsCredentials) {
+    ChangeStationPasswordAllUnits(units_, "4321", context_, failures_);
+    EXPECT_EQ(failures_, kUnreachable);
+    EXPECT_EQ(sim_->Unit(0).station_password, "4321");
+    EXPECT_EQ(sim_->Unit(0).resets, 1);
+    auto second = sim_->Unit(1);
+    EXPECT_EQ(second.station_password, "4321");
+    EXPECT_EQ(second.resets, 2);
+    EXPECT_EQ(second.system_name, "Office");
+}
+
+TEST_F(TransferRun, DownloadReadsReachableUnitsAndHandsOverCredentialsAfterwards) {
+    for (size_t i = 0; i < 2; ++i) {
+        std::string name = i == 0 ? "Office" : "VR-6200";
+        std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
+        UnitClient client(context_.http, context_.codec);
+        ASSERT_EQ(client.UploadWith({"192.168.1.1" + std::to_string(i + 1), 80}, name,
+                                    FakeEncode(name, pw), "[ex]\r\nname=unit" + std::to_string(i)),
+                  1);
+    }
+    DownloadCheck check = CheckAllUnitsForDownload(units_, context_, failures_);
+    EXPECT_EQ(failures_, kUnreachable);
+    EXPECT_EQ(check.reachable, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(check.other_credentials, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(fakes_[1]->SystemName(), "VR-6200");  // the check stored what worked
+
+    std::vector<std::string> read(3);
+    DownloadCheckedUnits(
+        3, [this](size_t i) { return units_[i]; }, check, "Office", "Office|pw",
+        [&read](size_t i, const std::string& file) { read[i] = file; }, context_);
+    EXPECT_EQ(read[0], "[ex]\r\nname=unit0\0"s);
+    EXPECT_EQ(read[1], "[ex]\r\nname=unit1\0"s);
+    EXPECT_EQ(read[2], "");
+    auto second = sim_->Unit(1);
+    EXPECT_EQ(second.system_name, "Office");
+    EXPECT_EQ(second.resets, 1);
+    EXPECT_EQ(fakes_[1]->SystemName(), "Office");
+}
+
+TEST_F(TransferRun, NoUnitsReturnsAtOnce) {
+    UploadAllUnits({}, context_, failures_);
+    EXPECT_TRUE(failures_.empty());
+    EXPECT_EQ(pumps_, 0);
+}
+
+TEST(OtherCredentials, ComparedWithoutRegardToCase) {
+    EXPECT_FALSE(OtherCredentials("Office", "0012", "OFFICE", "0012"));
+    EXPECT_TRUE(OtherCredentials("Office", "0012", "VR-6200", "0012"));
+    EXPECT_TRUE(OtherCredentials("Office", "0012", "Office", "0013"));
+}
+
+}  // namespace
+}  // namespace vr6200::http
