@@ -85,6 +85,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
 std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(MakeSystemsCommand());
+    commands.push_back(MakeNewCommand());
+    commands.push_back(MakeShowCommand());
     commands.push_back(MakeScanCommand());
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());

@@ -37,6 +37,11 @@ class Command {
 // Every command, in the order the help lists them.
 std::vector<std::unique_ptr<Command>> MakeCommands();
 
+// The commands on stored systems (system_commands.cpp).
+std::unique_ptr<Command> MakeSystemsCommand();
+std::unique_ptr<Command> MakeNewCommand();
+std::unique_ptr<Command> MakeShowCommand();
+
 // The scan commands (scan_commands.cpp).
 std::unique_ptr<Command> MakeScanCommand();
 std::unique_ptr<Command> MakeNetsetCommand();
