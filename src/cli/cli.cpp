@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/http_setup.h"
 
 namespace vr6200::cli {
 
@@ -80,6 +81,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitBadInput;
     }
     Context context(options, out, err, terminal);
+    if (!CheckConnectToRules(context)) {
+        return kExitBadInput;
+    }
     return chosen->Execute(context);
 }
 

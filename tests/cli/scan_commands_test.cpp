@@ -202,6 +202,7 @@ TEST_F(CliTest, UsageAndOptionErrors) {
         {{"--udp-port", "0", "scan"}, "--udp-port"},
         // The guard refuses the site broadcast before anything is sent.
         {{"--loopback-only", "scan"}, "outside 127.0.0.0/8"},
+        {{"--connect-to", "192.168.1.10:80", "systems"}, "--connect-to expects"},
     };
     for (const Case& test : cases) {
         const ProcessResult result = Cli(test.args);
