@@ -25,7 +25,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
     app.add_flag("--loopback-only", options.loopback_only,
                  "Refuse every destination outside 127.0.0.0/8");
     app.add_option("--password", options.password,
-                   "System password (else VR6200_PASSWORD, else asked on the terminal)");
+                   "System password (else VR6200_PASSWORD, else asked on the terminal)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--no-prompt", options.no_prompt,
                  "Never ask on the terminal; a unit that refuses the credentials fails");
     app.add_flag("--json", options.json, "Print the result as JSON");
@@ -92,6 +93,8 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeSystemsCommand());
     commands.push_back(MakeNewCommand());
     commands.push_back(MakeShowCommand());
+    commands.push_back(MakeUploadCommand());
+    commands.push_back(MakeClockCommand());
     commands.push_back(MakeScanCommand());
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());

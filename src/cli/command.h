@@ -42,6 +42,10 @@ std::unique_ptr<Command> MakeSystemsCommand();
 std::unique_ptr<Command> MakeNewCommand();
 std::unique_ptr<Command> MakeShowCommand();
 
+// The commands over HTTP (transfer_commands.cpp).
+std::unique_ptr<Command> MakeUploadCommand();
+std::unique_ptr<Command> MakeClockCommand();
+
 // The scan commands (scan_commands.cpp).
 std::unique_ptr<Command> MakeScanCommand();
 std::unique_ptr<Command> MakeNetsetCommand();

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_fixture.h"
+#include "files/document.h"
+#include "files/system_file.h"
+#include "model/password.h"
+#include "model/system.h"
+#include "sim/web/web_sim.h"
+
+namespace vr6200::cli::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr char kSystem[] = "Plant";
+constexpr char kPassword[] = "secret";
+
+class FixedSaveDialog : public files::SaveDialog {
+  public:
+    std::optional<Answer> Run(System& system) override {
+        const auto check = files::CheckSaveDialog(system, kSystem, kPassword, kPassword);
+        if (!check.close_with_ok) {
+            return std::nullopt;
+        }
+        return Answer{kSystem, kPassword};
+    }
+};
+
+// A stored system whose exchanges sit at 192.168.1.11 onwards, and simulated
+// units at the same site addresses, reached through the simulator's
+// connect-to rule.
+class TransferCommandsTest : public CliTest {
+  protected:
+    void MakeSystem(const std::vector<std::string>& addresses) {
+        System& system = *GetSystem();
+        files::R6200Doc document(system, workdir_);
+        document.OnNewDocument();
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            const int slot = static_cast<int>(i) + 1;
+            system.InsertUnit(slot, system.GetExchangeModelName());
+            Exchange* unit = system.GetExchange(slot);
+            // As the equipment page edits it: the WAN address follows while
+            // it equals the LAN address.
+            ASSERT_EQ(unit->SetWanIpAddress(addresses[i]), 1);
+            ASSERT_EQ(unit->SetIpAddress(addresses[i]), 1);
+            ASSERT_EQ(unit->SetExName("EX-" + std::to_string(slot)), 1);
+        }
+        FixedSaveDialog dialog;
+        ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
+    }
+
+    void StartWebUnits(int count) {
+        sim::WebSimOptions options;
+        options.decode_password = [](const std::string& name, const std::string& stored) {
+            return DecodePassword(name, stored);
+        };
+        std::string error;
+        web_ = sim::WebSim::Start(
+            options, sim::MakeWebUnits(count, "192.168.1.11", 80, kSystem, kPassword), error);
+        ASSERT_NE(web_, nullptr) << error;
+    }
+
+    ProcessResult Run(const std::vector<std::string>& args, bool with_rule = true) {
+        std::vector<std::string> full = {
+            "--loopback-only",      "--no-prompt", "--password",         kPassword,
+            "--connect-timeout-ms", "2000",        "--stall-timeout-ms", "5000"};
+        if (with_rule) {
+            full.push_back("--connect-to");
+            full.push_back(web_->ConnectToRule());
+        }
+        full.insert(full.end(), args.begin(), args.end());
+        return Cli(full);
+    }
+
+    std::size_t RequestsSeen() const {
+        std::size_t requests = 0;
+        for (std::size_t i = 0; i < web_->unit_count(); ++i) {
+            requests += web_->Unit(i).requests.size();
+        }
+        return requests;
+    }
+
+    std::unique_ptr<sim::WebSim> web_;
+};
+
+TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    const ProcessResult result = Run({"upload", kSystem});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "Uploading settings file completed.\n");
+    for (int slot = 1; slot <= 2; ++slot) {
+        const std::string on_disk = ReadFile(workdir_ / kSystem / files::ExchangeFileName(slot));
+        const std::string uploaded = web_->Unit(static_cast<std::size_t>(slot - 1)).configuration;
+        EXPECT_EQ(uploaded.substr(0, on_disk.size()), on_disk) << slot;
+    }
+}
+
+TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
+    MakeSystem({"192.168.1.11", "192.168.1.12", "192.168.1.13"});
+    StartWebUnits(3);
+    sim::WebUnitFaults refusing;
+    refusing.always_unauthorized = true;
+    web_->SetFaults(1, refusing);
+
+    for (const char* command : {"upload", "clock"}) {
+        const ProcessResult result = Run({"--json", command, kSystem});
+        EXPECT_EQ(result.exit_code, 1) << command << result.err;
+        EXPECT_EQ(result.err,
+                  "Connection failure to the following units.\n\nEX-2 (id=2 "
+                  ",192.168.1.12)\n")
+            << command;
+        const nlohmann::json json = nlohmann::json::parse(result.out);
+        EXPECT_EQ(json["units"], 3);
+        EXPECT_EQ(
+            json["failed"],
+            nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address": "192.168.1.12"}])"));
+    }
+    EXPECT_FALSE(web_->Unit(0).clock_date.empty());
+    EXPECT_TRUE(web_->Unit(1).clock_date.empty());
+    EXPECT_FALSE(web_->Unit(2).clock_date.empty());
+}
+
+TEST_F(TransferCommandsTest, ClockOnAnsweringUnitsSaysNothing) {
+    MakeSystem({"192.168.1.11"});
+    StartWebUnits(1);
+    const ProcessResult result = Run({"clock", kSystem});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_FALSE(web_->Unit(0).clock_date.empty());
+}
+
+TEST_F(TransferCommandsTest, RefusedBeforeAnythingIsSavedOrSent) {
+    MakeSystem({"192.168.1.11", "192.168.1.11"});
+    StartWebUnits(1);
+    const std::string before = ReadFile(workdir_ / kSystem / "001.cfg");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"upload", kSystem}, "IP address duplicated."},
+        {{"upload", "Elsewhere"}, "unknown system: Elsewhere"},
+        {{"--password", "wrong", "upload", kSystem}, "Invalid password."},
+        {{"--password", "wrong", "clock", kSystem}, "Invalid password."},
+    };
+    for (const Case& test : cases) {
+        const ProcessResult result = Run(test.args);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(test.message));
+    }
+    EXPECT_EQ(RequestsSeen(), 0u);
+    EXPECT_EQ(ReadFile(workdir_ / kSystem / "001.cfg"), before);
+}
+
+TEST_F(TransferCommandsTest, LoopbackGuardRefusesSiteAddressesWithoutARule) {
+    MakeSystem({"192.168.1.11"});
+    StartWebUnits(1);
+    const ProcessResult result = Run({"clock", kSystem}, /*with_rule=*/false);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("EX-1 (id=1 ,192.168.1.11)"));
+    EXPECT_EQ(RequestsSeen(), 0u);
+}
+
+}  // namespace
+}  // namespace vr6200::cli::test
