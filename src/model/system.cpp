@@ -144,7 +144,8 @@ Exchange* System::GetExchange(int slot) const {
 }
 
 std::unique_ptr<Exchange> System::SetExchange(int slot, std::unique_ptr<Exchange> exchange) {
-    if (slot < 1 || slot > static_cast<int>(exchanges_.size())) {
+    // Every slot always holds a front object.
+    if (exchange == nullptr || slot < 1 || slot > static_cast<int>(exchanges_.size())) {
         return nullptr;
     }
     std::unique_ptr<Exchange> old = std::move(exchanges_[slot - 1]);
@@ -394,6 +395,9 @@ RemoteAnsGroup* System::FindRemoteGroup(Station* key) const {
 }
 
 RemoteAnsGroup* System::GetRemoteGroup(Station* key) {
+    if (key == nullptr) {
+        return nullptr;
+    }
     if (RemoteAnsGroup* group = FindRemoteGroup(key)) {
         return group;
     }
@@ -429,6 +433,19 @@ void System::DeleteRemoteGroup(RemoteAnsGroup* group) {
         group->RemoveMember(member);
     }
     RemoveRemoteGroup(group);
+    // A station may name the group without being a member (the collective station
+    // editor sets the pointer on every station): it must not keep a dead pointer.
+    for (const auto& record : records_) {
+        for (const auto& station : record->stations) {
+            if (station == nullptr) {
+                continue;
+            }
+            if (station->GetRemoteGroup() == group) {
+                station->SetRemoteGroup(nullptr);
+            }
+            station->RemoveReferrer(group);
+        }
+    }
     auto it = std::find_if(remoteGroups_.begin(), remoteGroups_.end(),
                            [group](const auto& owned) { return owned.get() == group; });
     if (it != remoteGroups_.end()) {

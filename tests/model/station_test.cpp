@@ -264,5 +264,18 @@ TEST_F(StationTest, AllStationForwardsSettersToEveryStation) {
     ExpectModelConsistent(sys());
 }
 
+TEST_F(StationTest, DeletedRemoteGroupIsForgottenByStationsThatOnlyNameIt) {
+    MakeUnits({kModelVR6200EX});
+    RemoteAnsGroup* group = sys().GetRemoteGroup(Sta(1, 1));
+    group->AddMember(Sta(1, 1));
+    AllStation all(&sys());
+    all.SetRemoteGroup(group);  // every station now names the group
+    EXPECT_EQ(Sta(1, 9)->GetRemoteGroup(), group);
+    sys().DeleteRemoteGroup(group);
+    EXPECT_EQ(Sta(1, 9)->GetRemoteGroup(), nullptr);
+    Unit(1)->Reset();  // detaching the stations must not touch the deleted group
+    ExpectModelConsistent(sys());
+}
+
 }  // namespace
 }  // namespace vr6200::testing
