@@ -36,6 +36,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
     app.add_option("--rescan-delay-ms", options.rescan_delay_ms)->group("");
     app.add_option("--connect-timeout-ms", options.connect_timeout_ms)->group("");
     app.add_option("--stall-timeout-ms", options.stall_timeout_ms)->group("");
+    app.add_option("--pause-ms", options.pause_ms)->group("");
 }
 
 }  // namespace
@@ -95,6 +96,8 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeUploadCommand());
     commands.push_back(MakeClockCommand());
+    commands.push_back(MakeSystemPasswordCommand());
+    commands.push_back(MakeStationPasswordCommand());
     commands.push_back(MakeScanCommand());
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());

@@ -45,6 +45,8 @@ std::unique_ptr<Command> MakeShowCommand();
 // The commands over HTTP (transfer_commands.cpp).
 std::unique_ptr<Command> MakeUploadCommand();
 std::unique_ptr<Command> MakeClockCommand();
+std::unique_ptr<Command> MakeSystemPasswordCommand();
+std::unique_ptr<Command> MakeStationPasswordCommand();
 
 // The scan commands (scan_commands.cpp).
 std::unique_ptr<Command> MakeScanCommand();

@@ -39,6 +39,8 @@ struct GlobalOptions {
     int rescan_delay_ms = -1;
     int connect_timeout_ms = -1;
     int stall_timeout_ms = -1;
+    // Caps the pauses between requests to one unit (2000 ms before a reset).
+    int pause_ms = -1;
 };
 
 // What the program needs of the terminal; tests replace it.

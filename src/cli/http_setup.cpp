@@ -1,5 +1,6 @@
 #include "cli/http_setup.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "http/credential_prompt.h"
@@ -61,6 +62,12 @@ bool HttpSettings(Context& context, http::HttpOptions& options) {
     }
     if (context.Options().stall_timeout_ms >= 0) {
         options.stall_timeout = std::chrono::milliseconds(context.Options().stall_timeout_ms);
+    }
+    if (context.Options().pause_ms >= 0) {
+        const std::chrono::milliseconds cap(context.Options().pause_ms);
+        options.sleep = [cap](std::chrono::milliseconds pause) {
+            http::HttpOptions::DefaultSleep(std::min(pause, cap));
+        };
     }
     if (context.CanPrompt()) {
         options.prompt = std::make_shared<http::SerializedPrompt>(

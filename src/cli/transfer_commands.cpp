@@ -1,7 +1,11 @@
 // The commands that work on every unit of a stored system over HTTP:
 // upload, clock, station-passwd, passwd.
+#include <strings.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "cli/command.h"
@@ -24,6 +28,8 @@ constexpr const char* kUploadCompleted = "Uploading settings file completed.";
 constexpr const char* kSettingClock = "Setting clock ...";
 constexpr const char* kChangingPassword = "Changing password ...";
 constexpr const char* kConnectionFailure = "Connection failure to the following units.";
+constexpr const char* kInvalidPassword = "Invalid password.";
+constexpr const char* kEnterDigits = "Enter %d digits number.";
 }  // namespace text
 
 constexpr std::chrono::milliseconds kRedrawInterval{200};
@@ -199,6 +205,169 @@ class ClockCommand : public Command {
     std::string name_;
 };
 
+// The system name case-insensitively equal, as the password change compares.
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// Saves the opened system as NAME/NAME.sys; false with a message on failure.
+bool SaveAs(Context& context, files::R6200Doc& document, const std::string& name) {
+    NoSaveDialog no_dialog;
+    const std::filesystem::path path = files::SystemFilePath(name, context.Options().workdir);
+    if (!document.DoSave(path, true, no_dialog)) {
+        context.Error("cannot save the system: " + document.last_save().error);
+        return false;
+    }
+    return true;
+}
+
+// The old folder of a renamed system goes: its files, then the folder.
+bool RemoveSystemFolder(Context& context, const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_directory()) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+    if (!std::filesystem::remove(folder, error) || error) {
+        context.Error("error message: " + folder.string() + ": " +
+                      (error ? error.message() : std::string("not removed")));
+        return false;
+    }
+    return true;
+}
+
+class StationPasswordCommand : public Command {
+  public:
+    StationPasswordCommand()
+        : Command("station-passwd", "Change the station maintenance password on every unit") {}
+
+    void Configure(CLI::App& app) override {
+        app.add_option("NAME", name_, "System name")->required();
+        app.add_option("--old", old_, "Present station maintenance password")->required();
+        app.add_option("--new", new_, "New station maintenance password (4 digits)")->required();
+    }
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        const std::string before = system.GetStationPassword();
+        if (old_ != before) {
+            context.Message(text::kInvalidPassword);
+            return kExitBadInput;
+        }
+        if (system.SetStationPassword(new_) == 0) {
+            char message[64];
+            std::snprintf(message, sizeof message, text::kEnterDigits, 4);
+            context.Message(message);
+            return kExitBadInput;
+        }
+        if (!CheckConnectToRules(context)) {
+            return kExitBadInput;
+        }
+        if (SameNoCase(before, new_)) {
+            // Nothing changed, nothing is sent.
+            return Report(context, system, std::string(), nullptr);
+        }
+        const auto failures =
+            RunOnAllUnits(context, system, text::kChangingPassword,
+                          [this](const std::vector<http::TransferUnit*>& units,
+                                 const http::TransferContext& transfer, std::string& list) {
+                              http::ChangeStationPasswordAllUnits(units, new_, transfer, list);
+                          });
+        if (!failures) {
+            return kExitBadInput;
+        }
+        const int status = Report(context, system, *failures, nullptr);
+        if (!SaveAs(context, session.Document(), system.GetSystemName())) {
+            return kExitUnitFailed;
+        }
+        return status;
+    }
+
+  private:
+    std::string name_;
+    std::string old_;
+    std::string new_;
+};
+
+class SystemPasswordCommand : public Command {
+  public:
+    SystemPasswordCommand()
+        : Command("passwd", "Change the system name and password on every unit") {}
+
+    void Configure(CLI::App& app) override {
+        app.add_option("NAME", name_, "System name")->required();
+        app.add_option("--new-name", new_name_, "New system name (up to 15 characters)")
+            ->required();
+        app.add_option("--new-password", new_password_, "New system password (up to 15 characters)")
+            ->required();
+    }
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        const std::string old_name = system.GetSystemName();
+        const std::string old_stored = system.GetPassword();
+        // The password page's OK: the same rules, with the same messages, as
+        // the save dialog's.
+        const files::SaveDialogCheck check =
+            files::CheckSaveDialog(system, new_name_, new_password_, new_password_);
+        for (const files::UserMessage& message : check.messages) {
+            context.Message(message.text);
+        }
+        if (!check.close_with_ok) {
+            return kExitBadInput;
+        }
+        const std::string name = check.shown_system_name;
+        const std::string stored = EncodePassword(name, new_password_);
+        const bool renamed = !SameNoCase(name, old_name);
+        // Saving under the new name must not overwrite another system.
+        if (name != old_name &&
+            std::filesystem::exists(files::SystemFilePath(name, context.Options().workdir))) {
+            context.Error("system " + name + " already exists");
+            return kExitBadInput;
+        }
+        if (!CheckConnectToRules(context)) {
+            return kExitBadInput;
+        }
+        if (!renamed && SameNoCase(stored, old_stored)) {
+            return Report(context, system, std::string(), nullptr);
+        }
+        const auto failures = RunOnAllUnits(
+            context, system, text::kChangingPassword,
+            [&name, &stored](const std::vector<http::TransferUnit*>& units,
+                             const http::TransferContext& transfer, std::string& list) {
+                http::ChangeSystemPasswordAllUnits(units, name, stored, transfer, list);
+            });
+        if (!failures) {
+            return kExitBadInput;
+        }
+        const int status = Report(context, system, *failures, nullptr);
+        if (!SaveAs(context, session.Document(), name)) {
+            return kExitUnitFailed;
+        }
+        if (name != old_name &&
+            !RemoveSystemFolder(
+                context,
+                files::SystemFilePath(old_name, context.Options().workdir).parent_path())) {
+            return kExitUnitFailed;
+        }
+        return status;
+    }
+
+  private:
+    std::string name_;
+    std::string new_name_;
+    std::string new_password_;
+};
+
 }  // namespace
 
 std::unique_ptr<Command> MakeUploadCommand() {
@@ -206,6 +375,13 @@ std::unique_ptr<Command> MakeUploadCommand() {
 }
 std::unique_ptr<Command> MakeClockCommand() {
     return std::make_unique<ClockCommand>();
+}
+
+std::unique_ptr<Command> MakeStationPasswordCommand() {
+    return std::make_unique<StationPasswordCommand>();
+}
+std::unique_ptr<Command> MakeSystemPasswordCommand() {
+    return std::make_unique<SystemPasswordCommand>();
 }
 
 }  // namespace vr6200::cli

@@ -65,9 +65,11 @@ class TransferCommandsTest : public CliTest {
     }
 
     ProcessResult Run(const std::vector<std::string>& args, bool with_rule = true) {
-        std::vector<std::string> full = {
-            "--loopback-only",      "--no-prompt", "--password",         kPassword,
-            "--connect-timeout-ms", "2000",        "--stall-timeout-ms", "5000"};
+        std::vector<std::string> full = {"--loopback-only",      "--no-prompt",
+                                         "--password",           kPassword,
+                                         "--connect-timeout-ms", "2000",
+                                         "--stall-timeout-ms",   "5000",
+                                         "--pause-ms",           "0"};
         if (with_rule) {
             full.push_back("--connect-to");
             full.push_back(web_->ConnectToRule());
@@ -164,6 +166,100 @@ TEST_F(TransferCommandsTest, LoopbackGuardRefusesSiteAddressesWithoutARule) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("EX-1 (id=1 ,192.168.1.11)"));
     EXPECT_EQ(RequestsSeen(), 0u);
+}
+
+TEST_F(TransferCommandsTest, StationPasswordGoesToEveryUnitAndIsSaved) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    const ProcessResult first = Run({"station-passwd", kSystem, "--old", "0000", "--new", "1234"});
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(web_->Unit(0).station_password, "1234");
+    EXPECT_EQ(web_->Unit(1).station_password, "1234");
+    // The name and password stay as they were.
+    EXPECT_EQ(web_->Unit(0).system_name, kSystem);
+    EXPECT_TRUE(std::filesystem::exists(workdir_ / kSystem / "Plant.sys"));
+
+    // The saved system knows the new one.
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> refused = {
+        {{"station-passwd", kSystem, "--old", "0000", "--new", "5678"}, "Invalid password."},
+        {{"station-passwd", kSystem, "--old", "1234", "--new", "69g0"}, "Enter 4 digits number."},
+        {{"station-passwd", kSystem, "--old", "1234", "--new", "12345"}, "Enter 4 digits number."},
+    };
+    const std::size_t requests = RequestsSeen();
+    for (const Case& test : refused) {
+        const ProcessResult result = Run(test.args);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_EQ(result.err, test.message + "\n");
+    }
+    EXPECT_EQ(RequestsSeen(), requests);
+    EXPECT_EQ(Run({"station-passwd", kSystem, "--old", "1234", "--new", "5678"}).exit_code, 0);
+    EXPECT_EQ(web_->Unit(1).station_password, "5678");
+}
+
+TEST_F(TransferCommandsTest, RenamingASystemMovesItsFolderAndTheUnitsTakeTheNewCredentials) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    const ProcessResult result =
+        Run({"passwd", kSystem, "--new-name", "Hall", "--new-password", "newpw"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(workdir_ / kSystem));
+    EXPECT_TRUE(std::filesystem::exists(workdir_ / "Hall" / "Hall.sys"));
+    EXPECT_TRUE(std::filesystem::exists(workdir_ / "Hall" / "002.cfg"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(web_->Unit(i).system_name, "Hall");
+        EXPECT_EQ(web_->Unit(i).password, "newpw");
+    }
+    // The renamed system opens with its new password, and its units answer it.
+    EXPECT_EQ(Run({"--password", "newpw", "clock", "Hall"}).exit_code, 0);
+    EXPECT_EQ(Run({"--password", kPassword, "clock", "Hall"}).exit_code, 2);
+}
+
+TEST_F(TransferCommandsTest, PasswordChangeListsUnreachedUnitsAndStillSaves) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    sim::WebUnitFaults refusing;
+    refusing.always_unauthorized = true;
+    web_->SetFaults(0, refusing);
+    const ProcessResult result =
+        Run({"passwd", kSystem, "--new-name", kSystem, "--new-password", "other"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "Connection failure to the following units.\n\nEX-1 (id=1 ,192.168.1.11)\n");
+    EXPECT_EQ(web_->Unit(1).password, "other");
+    // The system file carries the new password all the same.
+    EXPECT_EQ(Run({"--password", "other", "--json", "show", kSystem}).exit_code, 0);
+}
+
+TEST_F(TransferCommandsTest, PasswordChangeRefusesBadNamesAndPasswords) {
+    MakeSystem({"192.168.1.11"});
+    StartWebUnits(1);
+    ASSERT_EQ(Cli({"--password", "x", "new", "Other"}).exit_code, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"passwd", kSystem, "--new-name", "a/b", "--new-password", "pw"},
+         "Enter using up to 15 characters. (except \\/:,;*?\"<>|)"},
+        {{"passwd", kSystem, "--new-name", "Hall", "--new-password", "1234567890123456"},
+         "Enter using up to 15 characters."},
+        {{"passwd", kSystem, "--new-name", "Other", "--new-password", "pw"},
+         "system Other already exists"},
+        {{"passwd", kSystem, "--new-name", "Hall"}, "--new-password is required"},
+    };
+    for (const Case& test : cases) {
+        const ProcessResult result = Run(test.args);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(test.message));
+    }
+    EXPECT_EQ(RequestsSeen(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(workdir_ / kSystem / "Plant.sys"));
+    EXPECT_FALSE(std::filesystem::exists(workdir_ / "Hall"));
 }
 
 }  // namespace
