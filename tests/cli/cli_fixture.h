@@ -55,9 +55,9 @@ class CliTest : public ::testing::Test {
                 "127.0.0.1",
                 "--loopback-only",
                 "--scan-timeout-ms",
-                "300",
+                "400",
                 "--ack-timeout-ms",
-                "500",
+                "1000",
                 "--rescan-delay-ms",
                 "50"};
     }

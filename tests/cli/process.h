@@ -31,7 +31,8 @@ struct ProcessResult {
 // argv[0] is the program path. `environment` entries replace or add to the
 // test's own environment; an empty value removes the variable.
 inline pid_t Spawn(const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& environment, int out_fd, int err_fd) {
+                   const std::map<std::string, std::string>& environment, int out_fd, int err_fd,
+                   int in_fd = -1) {
     std::vector<std::string> env_strings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -58,7 +59,11 @@ inline pid_t Spawn(const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (in_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     pid_t pid = -1;
