@@ -38,7 +38,8 @@ std::optional<std::string> Terminal::ReadSecret(const std::string& prompt) {
     if (!StdinIsTerminal()) {
         return std::nullopt;
     }
-    std::cerr << prompt << std::flush;
+    // Echo goes off before the prompt shows, so nothing typed after the
+    // prompt can be echoed or flushed away.
     termios saved{};
     const bool have_settings = tcgetattr(STDIN_FILENO, &saved) == 0;
     if (have_settings) {
@@ -47,9 +48,10 @@ std::optional<std::string> Terminal::ReadSecret(const std::string& prompt) {
         quiet.c_lflag |= ECHONL;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::cerr << prompt << std::flush;
     std::optional<std::string> line = ReadStdinLine();
     if (have_settings) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
     return line;
 }
