@@ -30,6 +30,14 @@ class FixedSaveDialog : public files::SaveDialog {
     }
 };
 
+std::string WithoutUpdateLine(std::string text) {
+    const std::size_t start = text.find("update=");
+    if (start != std::string::npos) {
+        text.erase(start, text.find('\n', start) + 1 - start);
+    }
+    return text;
+}
+
 // A stored system whose exchanges sit at 192.168.1.11 onwards, and simulated
 // units at the same site addresses, reached through the simulator's
 // connect-to rule.
@@ -95,10 +103,14 @@ TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
     const ProcessResult result = Run({"upload", kSystem});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "Uploading settings file completed.\n");
+    // The file as saved, but for the time it was written.
     for (int slot = 1; slot <= 2; ++slot) {
-        const std::string on_disk = ReadFile(workdir_ / kSystem / files::ExchangeFileName(slot));
-        const std::string uploaded = web_->Unit(static_cast<std::size_t>(slot - 1)).configuration;
-        EXPECT_EQ(uploaded.substr(0, on_disk.size()), on_disk) << slot;
+        const std::string on_disk =
+            WithoutUpdateLine(ReadFile(workdir_ / kSystem / files::ExchangeFileName(slot)));
+        const std::string uploaded =
+            WithoutUpdateLine(web_->Unit(static_cast<std::size_t>(slot - 1)).configuration);
+        EXPECT_TRUE(uploaded.compare(0, on_disk.size(), on_disk) == 0) << "unit " << slot;
+        EXPECT_THAT(uploaded, HasSubstr("ex_name=EX-" + std::to_string(slot) + "\r\n"));
     }
 }
 
