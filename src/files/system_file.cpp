@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "files/config_text.h"
 #include "files/config_writer.h"
@@ -54,23 +55,23 @@ std::string WriteSystemFile(const System& system) {
 
 void ReadSystemFile(System& system, std::string_view text) {
     ForEachKeyLine(text, [&](std::string_view key, std::string_view value) {
-        if (EqualsNoCase(key, "system_name")) {
+        if (KeyIs(key, "system_name")) {
             system.SetSystemName(std::string(value));
-        } else if (EqualsNoCase(key, "passwd")) {
+        } else if (KeyIs(key, "passwd")) {
             // Decoded under the system name in force now: the writer puts the
             // name first.
             system.SetPassword(std::string(value));
-        } else if (EqualsNoCase(key, "sta_no_digits")) {
+        } else if (KeyIs(key, "sta_no_digits")) {
             system.SetStaNoDigits(static_cast<int>(LeadingNumber(value)));
-        } else if (EqualsNoCase(key, "multicast_start_port")) {
+        } else if (KeyIs(key, "multicast_start_port")) {
             if (auto port = LeadingNumberIn(value, 0, 65535)) {
                 system.SetMulticastStartPort(static_cast<int>(*port));
             }
-        } else if (EqualsNoCase(key, "start_ipaddr")) {
+        } else if (KeyIs(key, "start_ipaddr")) {
             if (auto address = vr6200::ParseIpv4(value)) {
                 system.SetStartAddress(*address);
             }
-        } else if (EqualsNoCase(key, "assign_no")) {
+        } else if (KeyIs(key, "assign_no")) {
             if (auto count = LeadingNumberIn(value, 0, INT32_MAX)) {
                 system.SetAssignCount(static_cast<uint32_t>(*count));
             }
@@ -103,15 +104,12 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
     // Everything is rendered first; the disk is touched only with complete files.
     // The exchange files come first because writing them normalises the model,
     // and the system file shows the unit count afterwards.
+    // Units normally fill slots 1 to the unit count. Should one sit further up,
+    // it is written under its own slot rather than lost, and an empty slot
+    // below the count gets no file.
     std::vector<FileToWrite> files;
-    const int unit_count = system.GetUnitCount();
-    files.reserve(static_cast<size_t>(unit_count) + 1);
-    for (int slot = 1; slot <= unit_count; ++slot) {
-        Exchange* exchange = system.GetExchange(slot);
-        if (!exchange) {
-            continue;
-        }
-        files.push_back({ExchangeFileName(slot), WriteExchangeFile(*exchange, written_at)});
+    for (auto& [slot, text] : WriteAllExchangeFiles(system, written_at)) {
+        files.push_back({ExchangeFileName(slot), std::move(text)});
     }
     files.push_back({sys_path.filename().string(), WriteSystemFile(system)});
     return ReplaceFolderFiles(sys_path.parent_path(), files, ".cfg", ops);
@@ -170,11 +168,11 @@ bool CheckSystemPassword(std::string_view system_name, std::string_view plain_pa
     }
     std::optional<std::string_view> stored;
     ForEachKeyLine(*text, [&](std::string_view key, std::string_view value) {
-        if (!stored && EqualsNoCase(key, "passwd")) {
+        if (!stored && KeyIs(key, "passwd")) {
             stored = value;
         }
     });
-    return stored && EqualsNoCase(EncodePassword(system_name, plain_password), *stored);
+    return stored && KeyIs(EncodePassword(system_name, plain_password), *stored);
 }
 
 std::map<std::string, fs::path> ScanSystems(const fs::path& working_dir) {
