@@ -47,9 +47,10 @@ struct TerminalRun {
     std::string terminal;  // everything the program wrote to the terminal
 };
 
-// Runs the program on the terminal; `answer` is typed once `prompt` shows.
-TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& prompt,
-                          const std::string& answer) {
+// Runs the program on the terminal; each answer is typed once its prompt
+// shows, in order.
+TerminalRun RunOnTerminal(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& dialogue) {
     TerminalRun run;
     PseudoTerminal terminal;
     int out_pipe[2];
@@ -60,7 +61,8 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
     const pid_t pid =
         Spawn(args, {{"VR6200_PASSWORD", ""}}, out_pipe[1], terminal.Slave(), terminal.Slave());
     close(out_pipe[1]);
-    bool answered = prompt.empty();
+    std::size_t next = 0;
+    std::size_t searched_from = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool out_open = true;
     while (out_open && std::chrono::steady_clock::now() < deadline) {
@@ -75,11 +77,19 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
                 run.terminal.append(buffer, static_cast<std::size_t>(n));
             }
         }
-        if (!answered && run.terminal.find(prompt) != std::string::npos) {
+        const std::size_t found = next < dialogue.size()
+                                      ? run.terminal.find(dialogue[next].first, searched_from)
+                                      : std::string::npos;
+        if (found != std::string::npos) {
             // The prompt turns echo off before it shows, so the answer is
             // typed only now.
-            answered = write(terminal.Master(), answer.data(), answer.size()) ==
-                       static_cast<ssize_t>(answer.size());
+            const std::string& answer = dialogue[next].second;
+            if (write(terminal.Master(), answer.data(), answer.size()) !=
+                static_cast<ssize_t>(answer.size())) {
+                ADD_FAILURE() << "cannot type on the terminal";
+            }
+            searched_from = found + dialogue[next].first.size();
+            ++next;
         }
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
             const ssize_t n = read(out_pipe[0], buffer, sizeof buffer);
@@ -114,12 +124,12 @@ TEST_F(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
     ASSERT_EQ(Cli({"--password", "s3cret", "new", "Plant", "--exchanges", "1"}).exit_code, 0);
     const std::vector<std::string> show = {VR6200_CLI_PATH, "-C", workdir_.string(), "show",
                                            "Plant"};
-    const TerminalRun right = RunOnTerminal(show, "Password: ", "s3cret\n");
+    const TerminalRun right = RunOnTerminal(show, {{"Password: ", "s3cret\n"}});
     EXPECT_EQ(right.exit_code, 0) << right.terminal;
     EXPECT_THAT(right.out, HasSubstr("System Plant: 1 unit(s)"));
     EXPECT_THAT(right.terminal, Not(HasSubstr("s3cret")));
 
-    const TerminalRun wrong = RunOnTerminal(show, "Password: ", "guess\n");
+    const TerminalRun wrong = RunOnTerminal(show, {{"Password: ", "guess\n"}});
     EXPECT_EQ(wrong.exit_code, 2);
     EXPECT_THAT(wrong.terminal, HasSubstr("Invalid password."));
     EXPECT_THAT(wrong.terminal, Not(HasSubstr("guess")));
@@ -127,10 +137,26 @@ TEST_F(CliTest, PasswordIsAskedOnTheTerminalWithoutEcho) {
     // --no-prompt never asks, even on a terminal.
     std::vector<std::string> quiet = show;
     quiet.insert(quiet.begin() + 1, "--no-prompt");
-    const TerminalRun refused = RunOnTerminal(quiet, "", "");
+    const TerminalRun refused = RunOnTerminal(quiet, {});
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_THAT(refused.terminal, Not(HasSubstr("Password: ")));
     EXPECT_THAT(refused.terminal, HasSubstr("a system password is needed"));
+}
+
+TEST_F(CliTest, NewSystemAsksForThePasswordTwice) {
+    const std::vector<std::string> create = {VR6200_CLI_PATH, "-C", workdir_.string(), "new",
+                                             "Hall"};
+    const TerminalRun mismatch =
+        RunOnTerminal(create, {{"Password: ", "one\n"}, {"Password (reentry): ", "two\n"}});
+    EXPECT_EQ(mismatch.exit_code, 2);
+    EXPECT_THAT(mismatch.terminal, HasSubstr("Enter the same password twice."));
+    EXPECT_FALSE(std::filesystem::exists(workdir_ / "Hall"));
+
+    const TerminalRun match =
+        RunOnTerminal(create, {{"Password: ", "same\n"}, {"Password (reentry): ", "same\n"}});
+    EXPECT_EQ(match.exit_code, 0) << match.terminal;
+    EXPECT_THAT(match.terminal, Not(HasSubstr("same")));
+    EXPECT_EQ(Cli({"--password", "same", "show", "Hall"}).exit_code, 0);
 }
 
 TEST_F(CliTest, SearchDrawsAProgressLineOnATerminalOnly) {
@@ -140,7 +166,7 @@ TEST_F(CliTest, SearchDrawsAProgressLineOnATerminalOnly) {
         args.push_back(option);
     }
     args.push_back("scan");
-    const TerminalRun run = RunOnTerminal(args, "", "");
+    const TerminalRun run = RunOnTerminal(args, {});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(run.terminal, HasSubstr("Scanning unit now. 0."));
     EXPECT_THAT(run.terminal, HasSubstr(" of 0.4 s"));

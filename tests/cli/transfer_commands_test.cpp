@@ -114,6 +114,42 @@ TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
     }
 }
 
+TEST_F(TransferCommandsTest, ShowListsUnitsAndNumberedStations) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    {
+        // Number two stations of the first exchange and save again.
+        System& system = *GetSystem();
+        files::R6200Doc document(system, workdir_);
+        ASSERT_TRUE(document.OnOpenDocument(files::SystemFilePath(kSystem, workdir_)));
+        Exchange* unit = system.GetExchange(1);
+        for (const auto& [line, number] : {std::pair{3, "23"}, std::pair{1, "21"}}) {
+            Station* station = unit->ChangeStationModel(line, "VR-6200MS");
+            ASSERT_NE(station, nullptr);
+            ASSERT_EQ(station->SetStaNo(number), 1);
+            ASSERT_EQ(station->SetStaName("ROOM" + std::string(number)), 1);
+        }
+        FixedSaveDialog unused;
+        ASSERT_TRUE(document.DoSave(document.GetPathName(), true, unused));
+    }
+    const ProcessResult text = Run({"show", kSystem});
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("Slot  Type  Model      Name  IP Address    Web Port  NAPT"));
+    EXPECT_THAT(text.out, HasSubstr("2     EX    VR-6200EX  EX-2  192.168.1.12  80        OFF"));
+    EXPECT_THAT(text.out, HasSubstr("Number  Slot  Line  Model      Name\n"
+                                    "21      1     1     VR-6200MS  ROOM21\n"
+                                    "23      1     3     VR-6200MS  ROOM23\n"));
+
+    const ProcessResult json = Run({"--json", "show", kSystem});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["stations"][1], nlohmann::json::parse(R"({"number": "23", "slot": 1, "line": 3,
+                                        "model": "VR-6200MS", "name": "ROOM23"})"));
+    EXPECT_EQ(parsed["units"][1]["wan_ip_address"], "192.168.1.12");
+    // No request went to any unit.
+    EXPECT_EQ(RequestsSeen(), 0u);
+}
+
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
     MakeSystem({"192.168.1.11", "192.168.1.12", "192.168.1.13"});
     StartWebUnits(3);
