@@ -95,6 +95,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeNewCommand());
     commands.push_back(MakeShowCommand());
     commands.push_back(MakeUploadCommand());
+    commands.push_back(MakeDownloadCommand());
     commands.push_back(MakeClockCommand());
     commands.push_back(MakeSystemPasswordCommand());
     commands.push_back(MakeStationPasswordCommand());

@@ -44,6 +44,7 @@ std::unique_ptr<Command> MakeShowCommand();
 
 // The commands over HTTP (transfer_commands.cpp).
 std::unique_ptr<Command> MakeUploadCommand();
+std::unique_ptr<Command> MakeDownloadCommand();
 std::unique_ptr<Command> MakeClockCommand();
 std::unique_ptr<Command> MakeSystemPasswordCommand();
 std::unique_ptr<Command> MakeStationPasswordCommand();

@@ -13,6 +13,8 @@
 #include "cli/output.h"
 #include "cli/system_session.h"
 #include "cli/transfer_units.h"
+#include "files/exchange_file.h"
+#include "files/safe_save.h"
 #include "files/system_file.h"
 #include "http/transfer_run.h"
 #include "model/password.h"
@@ -25,6 +27,8 @@ namespace text {
 constexpr const char* kIpAddressDuplicated = "IP address duplicated.";
 constexpr const char* kUploading = "Uploading settings file.";
 constexpr const char* kUploadCompleted = "Uploading settings file completed.";
+constexpr const char* kDownloading = "Downloading settings file.";
+constexpr const char* kDownloadCompleted = "Downloading settings file completed.";
 constexpr const char* kSettingClock = "Setting clock ...";
 constexpr const char* kChangingPassword = "Changing password ...";
 constexpr const char* kConnectionFailure = "Connection failure to the following units.";
@@ -174,6 +178,108 @@ class UploadCommand : public Command {
     }
 
   private:
+    std::string name_;
+};
+
+class DownloadCommand : public Command {
+  public:
+    DownloadCommand()
+        : Command("download", "Download every unit's configuration into a system and save it") {}
+
+    void Configure(CLI::App& app) override {
+        app.add_option("NAME", name_, "System name")->required();
+    }
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        if (HasDuplicateConnectAddress(system)) {
+            context.Message(text::kIpAddressDuplicated);
+            return kExitBadInput;
+        }
+        const int unit_count = system.GetUnitCount();
+        std::vector<std::optional<std::string>> downloaded(static_cast<std::size_t>(unit_count));
+        const auto failures = RunOnAllUnits(
+            context, system, text::kDownloading,
+            [&](const std::vector<http::TransferUnit*>& units,
+                const http::TransferContext& transfer, std::string& list) {
+                const http::DownloadCheck check =
+                    http::CheckAllUnitsForDownload(units, transfer, list);
+                http::DownloadCheckedUnits(
+                    units.size(), [&units](std::size_t index) { return units[index]; }, check,
+                    system.GetSystemName(), system.GetPassword(),
+                    [&downloaded](std::size_t index, const std::string& file) {
+                        // The reply comes with a terminating zero byte.
+                        downloaded[index] = file.substr(0, file.find('\0'));
+                    },
+                    transfer);
+            });
+        if (!failures) {
+            return kExitBadInput;
+        }
+        if (!ApplyDownloads(context, session, downloaded)) {
+            return kExitUnitFailed;
+        }
+        return Report(context, system, *failures, text::kDownloadCompleted);
+    }
+
+  private:
+    // Reads the system again from its system file and the units' files, the
+    // downloaded ones in place of those on disk, so that everything the files
+    // define system-wide (zones, groups) comes only from them; then saves it.
+    // A unit that could not be reached keeps what was saved for it.
+    static bool ApplyDownloads(Context& context, SystemSession& session,
+                               const std::vector<std::optional<std::string>>& downloaded) {
+        bool any = false;
+        for (const auto& file : downloaded) {
+            any = any || file.has_value();
+        }
+        if (!any) {
+            return true;  // nothing came, nothing changes
+        }
+        files::R6200Doc& document = session.Document();
+        const std::filesystem::path sys_path = document.GetPathName();
+        const std::filesystem::path folder = sys_path.parent_path();
+        std::string error;
+        const std::optional<std::string> system_text = files::ReadWholeFile(sys_path, error);
+        if (!system_text) {
+            context.Error(error);
+            return false;
+        }
+        std::vector<std::string> texts;
+        for (std::size_t index = 0; index < downloaded.size(); ++index) {
+            if (downloaded[index]) {
+                texts.push_back(*downloaded[index]);
+            } else if (auto saved = files::ReadWholeFile(
+                           folder / files::ExchangeFileName(static_cast<int>(index) + 1), error)) {
+                texts.push_back(std::move(*saved));
+            }
+        }
+        System& system = session.GetSystem();
+        const int unit_count = system.GetUnitCount();
+        system.Clear();
+        system.Initialize();
+        files::ReadSystemFile(system, *system_text);
+        const int applied = files::ReadExchangeFiles(
+            system, std::vector<std::string_view>(texts.begin(), texts.end()));
+        // A reply that is no configuration file would cost its unit at the
+        // save: keep the system on disk as it was instead.
+        if (applied != static_cast<int>(texts.size()) || system.GetUnitCount() != unit_count) {
+            context.Error("the downloaded files do not make up the system's " +
+                          std::to_string(unit_count) + " unit(s); nothing was saved");
+            return false;
+        }
+        NoSaveDialog no_dialog;
+        if (!document.DoSave(sys_path, true, no_dialog)) {
+            context.Error("cannot save the system: " + document.last_save().error);
+            return false;
+        }
+        return true;
+    }
+
     std::string name_;
 };
 
@@ -382,6 +488,10 @@ std::unique_ptr<Command> MakeStationPasswordCommand() {
 }
 std::unique_ptr<Command> MakeSystemPasswordCommand() {
     return std::make_unique<SystemPasswordCommand>();
+}
+
+std::unique_ptr<Command> MakeDownloadCommand() {
+    return std::make_unique<DownloadCommand>();
 }
 
 }  // namespace vr6200::cli

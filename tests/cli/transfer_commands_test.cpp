@@ -150,6 +150,57 @@ TEST_F(TransferCommandsTest, ShowListsUnitsAndNumberedStations) {
     EXPECT_EQ(RequestsSeen(), 0u);
 }
 
+TEST_F(TransferCommandsTest, DownloadTakesWhatTheUnitsHoldAndKeepsUnreachedUnits) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);
+    ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
+    {
+        // Local edits that the download replaces.
+        System& system = *GetSystem();
+        files::R6200Doc document(system, workdir_);
+        ASSERT_TRUE(document.OnOpenDocument(files::SystemFilePath(kSystem, workdir_)));
+        ASSERT_EQ(system.GetExchange(1)->SetExName("LOCAL1"), 1);
+        ASSERT_EQ(system.GetExchange(2)->SetExName("LOCAL2"), 1);
+        FixedSaveDialog unused;
+        ASSERT_TRUE(document.DoSave(document.GetPathName(), true, unused));
+    }
+    auto names = [this] {
+        const ProcessResult shown = Run({"--json", "show", kSystem});
+        EXPECT_EQ(shown.exit_code, 0) << shown.err;
+        std::vector<std::string> result;
+        const nlohmann::json parsed = nlohmann::json::parse(shown.out);
+        for (const auto& unit : parsed["units"]) {
+            result.push_back(unit["name"].get<std::string>());
+        }
+        return result;
+    };
+    sim::WebUnitFaults refusing;
+    refusing.always_unauthorized = true;
+    web_->SetFaults(1, refusing);
+    const ProcessResult partial = Run({"download", kSystem});
+    EXPECT_EQ(partial.exit_code, 1);
+    EXPECT_EQ(partial.err,
+              "Connection failure to the following units.\n\nLOCAL2 (id=2 ,192.168.1.12)\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"EX-1", "LOCAL2"}));
+
+    web_->SetFaults(1, sim::WebUnitFaults{});
+    const ProcessResult full = Run({"download", kSystem});
+    EXPECT_EQ(full.exit_code, 0) << full.err;
+    EXPECT_EQ(full.err, "Downloading settings file completed.\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"EX-1", "EX-2"}));
+}
+
+TEST_F(TransferCommandsTest, DownloadOfSomethingElseThanAConfigurationSavesNothing) {
+    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    StartWebUnits(2);  // never uploaded to: they serve no configuration
+    const std::string before = ReadFile(workdir_ / kSystem / "002.cfg");
+    const ProcessResult result = Run({"download", kSystem});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("nothing was saved"));
+    EXPECT_EQ(ReadFile(workdir_ / kSystem / "002.cfg"), before);
+    EXPECT_EQ(Run({"show", kSystem}).exit_code, 0);
+}
+
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
     MakeSystem({"192.168.1.11", "192.168.1.12", "192.168.1.13"});
     StartWebUnits(3);
@@ -194,6 +245,7 @@ TEST_F(TransferCommandsTest, RefusedBeforeAnythingIsSavedOrSent) {
     };
     const std::vector<Case> cases = {
         {{"upload", kSystem}, "IP address duplicated."},
+        {{"download", kSystem}, "IP address duplicated."},
         {{"upload", "Elsewhere"}, "unknown system: Elsewhere"},
         {{"--password", "wrong", "upload", kSystem}, "Invalid password."},
         {{"--password", "wrong", "clock", kSystem}, "Invalid password."},
