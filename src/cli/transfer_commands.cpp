@@ -1,5 +1,5 @@
 // The commands that work on every unit of a stored system over HTTP:
-// upload, clock, station-passwd, passwd.
+// upload, download, clock, passwd, station-passwd.
 #include <strings.h>
 
 #include <CLI/CLI.hpp>
@@ -157,9 +157,6 @@ class UploadCommand : public Command {
         System& system = session.GetSystem();
         if (HasDuplicateConnectAddress(system)) {
             context.Message(text::kIpAddressDuplicated);
-            return kExitBadInput;
-        }
-        if (!CheckConnectToRules(context)) {
             return kExitBadInput;
         }
         // The units get what is on disk.
@@ -371,9 +368,6 @@ class StationPasswordCommand : public Command {
             context.Message(message);
             return kExitBadInput;
         }
-        if (!CheckConnectToRules(context)) {
-            return kExitBadInput;
-        }
         if (SameNoCase(before, new_)) {
             // Nothing changed, nothing is sent.
             return Report(context, system, std::string(), nullptr);
@@ -438,9 +432,6 @@ class SystemPasswordCommand : public Command {
         if (name != old_name &&
             std::filesystem::exists(files::SystemFilePath(name, context.Options().workdir))) {
             context.Error("system " + name + " already exists");
-            return kExitBadInput;
-        }
-        if (!CheckConnectToRules(context)) {
             return kExitBadInput;
         }
         if (!renamed && SameNoCase(stored, old_stored)) {
