@@ -122,8 +122,7 @@ TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {
     // Fail the 40th file: a full disk half-way through the save.
     class FullDisk : public FileOps {
       public:
-        bool WriteFile(const fs::path& path, std::string_view bytes,
-                          std::string& error) override {
+        bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) override {
             if (++writes_ == 40) {
                 error = "No space left on device";
                 return false;
