@@ -1,0 +1,153 @@
+#include "files/document.h"
+
+#include "model/password.h"
+#include "model/system.h"
+
+namespace vr6200::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string WithForbiddenCharacters() {
+    std::string text = kMessageBadSystemName;
+    text.replace(text.find("%1"), 2, kSystemNameForbiddenCharacters);
+    return text;
+}
+
+}  // namespace
+
+SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
+                                std::string_view password, std::string_view password_again) {
+    SaveDialogCheck check;
+    const std::string name(Trim(system_name));
+    check.shown_system_name = name;
+    if (name != system_name) {
+        check.messages.push_back({UserMessage::Icon::kInformation, kMessageNameTrimmed});
+    }
+    const std::string stored = EncodePassword(name, password);
+    if (password != password_again) {
+        check.messages.push_back({UserMessage::Icon::kWarning, kMessagePasswordsDiffer});
+        return check;
+    }
+    const std::string previous_name = system.GetSystemName();
+    if (!system.SetSystemName(name)) {
+        check.messages.push_back({UserMessage::Icon::kWarning, WithForbiddenCharacters()});
+        return check;
+    }
+    if (!system.SetPassword(stored)) {
+        check.messages.push_back({UserMessage::Icon::kWarning, kMessageBadPassword});
+        system.SetSystemName(previous_name);
+        return check;
+    }
+    check.close_with_ok = true;
+    return check;
+}
+
+R6200Doc::R6200Doc(System& system, fs::path working_dir)
+    : system_(system), working_dir_(std::move(working_dir)) {}
+
+bool R6200Doc::OnNewDocument() {
+    path_.clear();
+    title_ = kNewDocumentTitle;
+    last_load_ = LoadSystem(system_);
+    modified_ = false;
+    return true;
+}
+
+bool R6200Doc::OnOpenDocument(const fs::path& path) {
+    if (path.empty()) {
+        return OnNewDocument();
+    }
+    last_load_ = LoadSystem(system_, path);
+    if (!last_load_.system_file_read) {
+        // Without its system file there is no system to open: fall back to a new
+        // one, so that a later save cannot overwrite the unreadable system with
+        // half of it.
+        LoadOutcome failed = std::move(last_load_);
+        OnNewDocument();
+        last_load_ = std::move(failed);
+        return false;
+    }
+    SetPathName(path);
+    modified_ = false;
+    return true;
+}
+
+bool R6200Doc::OnSaveDocument(const fs::path& path) {
+    last_save_ = SaveSystem(system_, path, save_options);
+    if (!last_save_.ok) {
+        return false;
+    }
+    modified_ = false;
+    if (update_all_views) {
+        update_all_views();
+    }
+    return true;
+}
+
+bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
+    fs::path target = path;
+    if (target.empty()) {
+        const auto answer = dialog.Run(system_);
+        if (!answer) {
+            return false;
+        }
+        const std::string& name = answer->system_name;
+        if (!IsUsableSystemName(name)) {
+            last_save_ = {false, "The system name cannot be a folder name: " + name};
+            return false;
+        }
+        target = SystemFilePath(name, working_dir_);
+        SetPathName(target);
+        const std::string stored = EncodePassword(name, answer->password);
+        system_.SetSystemName(name);
+        system_.SetPassword(stored);
+        for (int slot = 1; slot <= system_.GetMaxExchange(); ++slot) {
+            if (Exchange* exchange = system_.GetExchange(slot)) {
+                exchange->SetSystemName(name);
+                exchange->SetPassword(stored);
+            }
+        }
+        replace = true;
+    }
+    if (!OnSaveDocument(target)) {
+        return false;
+    }
+    if (replace) {
+        SetPathName(target);
+    }
+    return true;
+}
+
+void R6200Doc::SetTitle(std::string_view title) {
+    const size_t extension = title.find(".sys");
+    if (extension != std::string_view::npos && extension > 0) {
+        title = title.substr(0, extension);
+    }
+    title_ = std::string(title);
+}
+
+void R6200Doc::SetPathName(const fs::path& path) {
+    path_ = path;
+    SetTitle(path.filename().string());
+    if (add_to_recent) {
+        add_to_recent(path);
+    }
+}
+
+}  // namespace vr6200::files

@@ -1,0 +1,213 @@
+#include "files/system_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/config_text.h"
+#include "files/config_writer.h"
+#include "files/exchange_file.h"
+#include "model/password.h"
+#include "model/system.h"
+
+namespace vr6200::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsExchangeFileName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".cfg") == 0;
+}
+
+// Calls on_pair(key, value) for every line holding "=".
+template <typename OnPair>
+void ForEachKeyLine(std::string_view text, OnPair&& on_pair) {
+    ForEachLine(text, [&](std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos) {
+            on_pair(line.substr(0, equals), line.substr(equals + 1));
+        }
+    });
+}
+
+}  // namespace
+
+bool IsUsableSystemName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string WriteSystemFile(const System& system) {
+    std::string text;
+    ConfigWriter out(text);
+    out.Text("[config]");
+    out.Line("system_name", system.GetSystemName());
+    out.Line("passwd", system.GetPassword());
+    out.Number("ex_no", system.GetUnitCount());
+    out.Number("sta_no_digits", system.GetStaNoDigits());
+    out.Number("multicast_start_port", system.GetMulticastStartPort());
+    out.Text("[scan]");
+    out.Ipv4("start_ipaddr", system.GetStartAddress());
+    out.Number("assign_no", system.GetAssignCount());
+    return text;
+}
+
+void ReadSystemFile(System& system, std::string_view text) {
+    ForEachKeyLine(text, [&](std::string_view key, std::string_view value) {
+        if (EqualsNoCase(key, "system_name")) {
+            system.SetSystemName(std::string(value));
+        } else if (EqualsNoCase(key, "passwd")) {
+            // Decoded under the system name in force now: the writer puts the
+            // name first.
+            system.SetPassword(std::string(value));
+        } else if (EqualsNoCase(key, "sta_no_digits")) {
+            system.SetStaNoDigits(static_cast<int>(LeadingNumber(value)));
+        } else if (EqualsNoCase(key, "multicast_start_port")) {
+            if (auto port = LeadingNumberIn(value, 0, 65535)) {
+                system.SetMulticastStartPort(static_cast<int>(*port));
+            }
+        } else if (EqualsNoCase(key, "start_ipaddr")) {
+            if (auto address = vr6200::ParseIpv4(value)) {
+                system.SetStartAddress(*address);
+            }
+        } else if (EqualsNoCase(key, "assign_no")) {
+            if (auto count = LeadingNumberIn(value, 0, INT32_MAX)) {
+                system.SetAssignCount(static_cast<uint32_t>(*count));
+            }
+        }
+    });
+}
+
+fs::path SystemFilePath(std::string_view system_name, const fs::path& working_dir) {
+    const std::string name(system_name);
+    return working_dir / name / (name + ".sys");
+}
+
+std::string ExchangeFileName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d.cfg", slot);
+    return name;
+}
+
+std::tm CurrentLocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptions& options) {
+    FileOps& ops = options.file_ops ? *options.file_ops : SystemFileOps();
+    const std::tm written_at = options.clock ? options.clock() : CurrentLocalTime();
+
+    // Everything is rendered first; the disk is touched only with complete files.
+    // The exchange files come first because writing them normalises the model,
+    // and the system file shows the unit count afterwards.
+    std::vector<FileToWrite> files;
+    const int unit_count = system.GetUnitCount();
+    files.reserve(static_cast<size_t>(unit_count) + 1);
+    for (int slot = 1; slot <= unit_count; ++slot) {
+        Exchange* exchange = system.GetExchange(slot);
+        if (!exchange) {
+            continue;
+        }
+        files.push_back({ExchangeFileName(slot), WriteExchangeFile(*exchange, written_at)});
+    }
+    files.push_back({sys_path.filename().string(), WriteSystemFile(system)});
+    return ReplaceFolderFiles(sys_path.parent_path(), files, ".cfg", ops);
+}
+
+LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
+    LoadOutcome outcome;
+    system.Clear();
+    system.Initialize();
+    if (sys_path.empty()) {
+        return outcome;
+    }
+    std::string error;
+    if (auto text = ReadWholeFile(sys_path, error)) {
+        ReadSystemFile(system, *text);
+        outcome.system_file_read = true;
+    } else {
+        outcome.problems.push_back(error);
+    }
+
+    const fs::path folder = sys_path.parent_path().empty() ? fs::path(".") : sys_path.parent_path();
+    std::vector<fs::path> exchange_files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsExchangeFileName(it->path().filename().string())) {
+            exchange_files.push_back(it->path());
+        }
+    }
+    if (ec) {
+        outcome.problems.push_back("Cannot list " + folder.string() + ": " + ec.message());
+    }
+    std::sort(exchange_files.begin(), exchange_files.end());
+    std::vector<std::string> texts;
+    texts.reserve(exchange_files.size());
+    for (const fs::path& path : exchange_files) {
+        if (auto text = ReadWholeFile(path, error)) {
+            texts.push_back(std::move(*text));
+        } else {
+            outcome.problems.push_back(error);
+        }
+    }
+    outcome.exchange_files_applied =
+        ReadExchangeFiles(system, std::vector<std::string_view>(texts.begin(), texts.end()));
+    return outcome;
+}
+
+bool CheckSystemPassword(std::string_view system_name, std::string_view plain_password,
+                         const fs::path& working_dir) {
+    if (!IsUsableSystemName(system_name)) {
+        return false;
+    }
+    std::string error;
+    const auto text = ReadWholeFile(SystemFilePath(system_name, working_dir), error);
+    if (!text) {
+        return false;
+    }
+    std::optional<std::string_view> stored;
+    ForEachKeyLine(*text, [&](std::string_view key, std::string_view value) {
+        if (!stored && EqualsNoCase(key, "passwd")) {
+            stored = value;
+        }
+    });
+    return stored && EqualsNoCase(EncodePassword(system_name, plain_password), *stored);
+}
+
+std::map<std::string, fs::path> ScanSystems(const fs::path& working_dir) {
+    std::map<std::string, fs::path> systems;
+    std::error_code ec;
+    const fs::path folder = working_dir.empty() ? fs::path(".") : working_dir;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code type_error;
+        if (!it->is_directory(type_error)) {
+            continue;
+        }
+        const std::string folder_name = it->path().filename().string();
+        std::string error;
+        const auto text = ReadWholeFile(it->path() / (folder_name + ".sys"), error);
+        if (!text) {
+            continue;
+        }
+        bool found = false;
+        ForEachLine(*text, [&](std::string_view line) {
+            if (found || line.find("system_name") == std::string_view::npos) {
+                return;
+            }
+            found = true;
+            const size_t equals = line.find('=');
+            const std::string name(equals == std::string_view::npos ? std::string_view()
+                                                                    : line.substr(equals + 1));
+            if (IsUsableSystemName(name)) {
+                // The path follows the name: a system is found under its own folder.
+                systems[name] = SystemFilePath(name, working_dir);
+            }
+        });
+    }
+    return systems;
+}
+
+}  // namespace vr6200::files

@@ -1,0 +1,83 @@
+// The system file N/N.sys and the system folder: saving and loading a whole
+// system, checking a typed system password, and listing the known systems.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/safe_save.h"
+
+namespace vr6200 {
+class System;
+}
+
+namespace vr6200::files {
+
+// --- the system file ----------------------------------------------------------
+
+// "[config]" with system_name, passwd, ex_no, sta_no_digits,
+// multicast_start_port, then "[scan]" with start_ipaddr and assign_no.
+std::string WriteSystemFile(const System& system);
+// Applies every key line it knows through the system's setters; section lines
+// and unknown keys are skipped, refused values keep the current setting.
+void ReadSystemFile(System& system, std::string_view text);
+
+// --- paths -----------------------------------------------------------------------
+
+// System N lives in the folder N under the working directory: N/N.sys.
+std::filesystem::path SystemFilePath(std::string_view system_name,
+                                     const std::filesystem::path& working_dir = {});
+// A name that can be a folder of the working directory: not empty, not "." or
+// "..", without path separators or NUL. Names from files are checked with it
+// before they become paths.
+bool IsUsableSystemName(std::string_view name);
+// "001.cfg" for slot 1.
+std::string ExchangeFileName(int slot);
+
+// --- saving and loading ------------------------------------------------------------
+
+// Local time for the `update` line of the exchange files.
+using LocalClock = std::function<std::tm()>;
+std::tm CurrentLocalTime();
+
+struct SaveOptions {
+    LocalClock clock = CurrentLocalTime;
+    FileOps* file_ops = nullptr;  // null: the real file system
+};
+
+// Writes the system file at `sys_path` and one exchange file per unit (slots 1
+// to the unit count) beside it. Crash-safe: the previous files stay loadable
+// until every new file is complete, and .cfg files that no longer belong to a
+// unit are deleted only after that. On failure, `error` says what went wrong.
+SaveOutcome SaveSystem(System& system, const std::filesystem::path& sys_path,
+                       const SaveOptions& options = {});
+
+struct LoadOutcome {
+    bool system_file_read = false;
+    int exchange_files_applied = 0;
+    // One line per file that could not be opened or read; the others still load.
+    std::vector<std::string> problems;
+};
+
+// Clears the system to a new default one; with a path, reads the system file
+// and then every .cfg file of its folder (in name order, so that values several
+// files carry come from the highest slot's file).
+LoadOutcome LoadSystem(System& system, const std::filesystem::path& sys_path = {});
+
+// True when `plain_password`, encoded under `system_name`, matches the stored
+// password of that system's file. A file that cannot be read answers false.
+bool CheckSystemPassword(std::string_view system_name, std::string_view plain_password,
+                         const std::filesystem::path& working_dir = {});
+
+// Known systems of the working directory: system name -> path of its system
+// file. A folder counts when it holds a system file named after it; the name is
+// the system_name of that file.
+std::map<std::string, std::filesystem::path> ScanSystems(
+    const std::filesystem::path& working_dir = {});
+
+}  // namespace vr6200::files

@@ -1,0 +1,147 @@
+#include "model/all_exchange.h"
+
+#include "model/model_names.h"
+#include "model/system.h"
+#include "model/text_util.h"
+
+namespace vr6200 {
+
+AllExchange::AllExchange(System* system)
+    : DefaultExchange(system->GetExchange(1)->GetImpl(), system) {}
+
+template <typename Op>
+int AllExchange::ForEachUnit(Op op) {
+    System* system = GetSystem();
+    // The count is read again after each call.
+    for (int slot = 1; slot <= system->GetUnitCount(); ++slot) {
+        if (Exchange* unit = system->GetExchange(slot)) {
+            op(*unit);
+        }
+    }
+    return 1;
+}
+
+std::unique_ptr<Exchange> AllExchange::Create(ExchangeImpl*, System*) const {
+    return nullptr;
+}
+const char* AllExchange::GetModelName() const {
+    return kModelAll;
+}
+
+Station* AllExchange::GetStation(int) const {
+    return nullptr;
+}
+std::unique_ptr<Station> AllExchange::SetStation(int, std::unique_ptr<Station>) {
+    return nullptr;
+}
+int AllExchange::SetExId(int) {
+    return 0;
+}
+int AllExchange::SetExName(const std::string&) {
+    return 0;
+}
+int AllExchange::SetSystemName(const std::string&) {
+    return 0;
+}
+std::string AllExchange::GetSystemName() const {
+    return GetSystem()->GetSystemName();
+}
+int AllExchange::SetPassword(const std::string&) {
+    return 0;
+}
+std::string AllExchange::GetPassword() const {
+    return GetSystem()->GetPassword();
+}
+int AllExchange::SetMulticastPort(int) {
+    return 0;
+}
+
+int AllExchange::SetIpAddress(Ipv4) {
+    return 1;
+}
+int AllExchange::SetIpAddress(const std::string&) {
+    return 1;
+}
+int AllExchange::SetWanIpAddress(Ipv4) {
+    return 1;
+}
+int AllExchange::SetWanIpAddress(const std::string&) {
+    return 1;
+}
+
+#define VR6200_ALL_UNITS(Name, Type)                                   \
+    int AllExchange::Name(Type value) {                                \
+        return ForEachUnit([&](Exchange& unit) { unit.Name(value); }); \
+    }
+
+VR6200_ALL_UNITS(SetSubnetMask, Ipv4)
+VR6200_ALL_UNITS(SetSubnetMask, const std::string&)
+VR6200_ALL_UNITS(SetGateway, Ipv4)
+VR6200_ALL_UNITS(SetGateway, const std::string&)
+VR6200_ALL_UNITS(SetMulticastAddress, Ipv4)
+VR6200_ALL_UNITS(SetMulticastAddress, const std::string&)
+VR6200_ALL_UNITS(SetWebPort, int)
+VR6200_ALL_UNITS(SetTcpPort, int)
+VR6200_ALL_UNITS(SetUdpPort, int)
+VR6200_ALL_UNITS(SetNetworkId, int)
+VR6200_ALL_UNITS(SetWanWebPort, int)
+VR6200_ALL_UNITS(SetWanTcpPort, int)
+VR6200_ALL_UNITS(SetWanUdpPort, int)
+VR6200_ALL_UNITS(SetRange, const std::string&)
+VR6200_ALL_UNITS(SetAbsXfer, int)
+VR6200_ALL_UNITS(SetTimeXfer, int)
+VR6200_ALL_UNITS(SetAbsXferStartTime, const std::string&)
+VR6200_ALL_UNITS(SetAbsXferEndTime, const std::string&)
+VR6200_ALL_UNITS(SetBusyXfer, int)
+VR6200_ALL_UNITS(SetNoAnsXfer, int)
+VR6200_ALL_UNITS(SetNoAnsTime, int)
+VR6200_ALL_UNITS(SetAlertTime, int)
+VR6200_ALL_UNITS(SetCnvTime, int)
+VR6200_ALL_UNITS(SetPagAnswerMode, int)
+VR6200_ALL_UNITS(SetPagPriorityMode, int)
+VR6200_ALL_UNITS(SetPagTime, int)
+VR6200_ALL_UNITS(SetOneshotTime, int)
+
+#undef VR6200_ALL_UNITS
+
+int AllExchange::SetStreamSpec(int fs, int len) {
+    return ForEachUnit([&](Exchange& unit) { unit.SetStreamSpec(fs, len); });
+}
+
+// Text forms: parsed here, then given to every unit in the integer form.
+int AllExchange::SetAbsXfer(const std::string& onOff) {
+    int flag = 0;
+    return ParseOnOff(onOff, flag) ? SetAbsXfer(flag) : 0;
+}
+int AllExchange::SetTimeXfer(const std::string& onOff) {
+    int flag = 0;
+    return ParseOnOff(onOff, flag) ? SetTimeXfer(flag) : 0;
+}
+int AllExchange::SetBusyXfer(const std::string& onOff) {
+    int flag = 0;
+    return ParseOnOff(onOff, flag) ? SetBusyXfer(flag) : 0;
+}
+int AllExchange::SetNoAnsXfer(const std::string& onOff) {
+    int flag = 0;
+    return ParseOnOff(onOff, flag) ? SetNoAnsXfer(flag) : 0;
+}
+int AllExchange::SetPagAnswerMode(const std::string& autoManual) {
+    if (EqualsNoCase(autoManual, "AUTO")) {
+        return SetPagAnswerMode(1);
+    }
+    if (EqualsNoCase(autoManual, "MANUAL")) {
+        return SetPagAnswerMode(0);
+    }
+    return 0;
+}
+int AllExchange::SetPagPriorityMode(const std::string& word) {
+    if (EqualsNoCase(word, "PAGING")) {
+        return SetPagPriorityMode(1);
+    }
+    if (EqualsNoCase(word, "CONVERSATION")) {
+        return SetPagPriorityMode(0);
+    }
+    return 0;
+}
+
+}  // namespace vr6200

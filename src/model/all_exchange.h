@@ -1,0 +1,91 @@
+// "(All Exchanges)": a pseudo-unit whose settings go to every configured unit.
+#pragma once
+
+#include "model/exchange.h"
+
+namespace vr6200 {
+
+// Built on slot 1's data record: getters it does not override show slot 1's values.
+// The collective setters call the same setter on slots 1..unit count, ignore their
+// results and answer 1. Never put into a slot, never written. Must not outlive the
+// system's content (System::Clear destroys slot 1's record).
+class AllExchange : public DefaultExchange {
+  public:
+    explicit AllExchange(System* system);
+
+    std::unique_ptr<Exchange> Create(ExchangeImpl* impl, System* system) const override;
+    const char* GetModelName() const override;
+    int IsExchangeUnit() const override { return 1; }
+    int HasAudioPorts() const override { return 1; }
+    int GetStationCount() const override { return 0; }
+    int GetAudioInCount() const override { return 2; }
+    int GetAudioOutCount() const override { return 2; }
+    int GetContactInCount() const override { return 16; }
+    int GetContactOutCount() const override { return 16; }
+    int GetBgmCount() const override { return 8; }
+
+    int GetAccessWebPort() const override { return 0; }
+    Station* GetStation(int line) const override;
+    std::unique_ptr<Station> SetStation(int line, std::unique_ptr<Station> station) override;
+    int SetExId(int id) override;
+    int GetExId() const override { return 0; }
+    int SetExName(const std::string& name) override;
+    std::string GetExName() const override { return std::string(); }
+    int SetSystemName(const std::string& name) override;
+    std::string GetSystemName() const override;
+    int SetPassword(const std::string& stored) override;
+    std::string GetPassword() const override;
+    int SetMulticastPort(int port) override;
+
+    int SetIpAddress(Ipv4 address) override;
+    int SetIpAddress(const std::string& text) override;
+    int SetWanIpAddress(Ipv4 address) override;
+    int SetWanIpAddress(const std::string& text) override;
+
+    int SetSubnetMask(Ipv4 mask) override;
+    int SetSubnetMask(const std::string& text) override;
+    int SetGateway(Ipv4 address) override;
+    int SetGateway(const std::string& text) override;
+    int SetMulticastAddress(Ipv4 address) override;
+    int SetMulticastAddress(const std::string& text) override;
+    int SetWebPort(int port) override;
+    int SetTcpPort(int port) override;
+    int SetUdpPort(int port) override;
+    int SetNetworkId(int id) override;
+    int SetWanWebPort(int port) override;
+    int SetWanTcpPort(int port) override;
+    int SetWanUdpPort(int port) override;
+    int SetStreamSpec(int fs, int len) override;
+    int SetRange(const std::string& range) override;
+    int SetAbsXfer(int flag) override;
+    int SetAbsXfer(const std::string& onOff) override;
+    int SetTimeXfer(int flag) override;
+    int SetTimeXfer(const std::string& onOff) override;
+    int SetAbsXferStartTime(const std::string& hhmm) override;
+    int SetAbsXferEndTime(const std::string& hhmm) override;
+    int SetBusyXfer(int flag) override;
+    int SetBusyXfer(const std::string& onOff) override;
+    int SetNoAnsXfer(int flag) override;
+    int SetNoAnsXfer(const std::string& onOff) override;
+    int SetNoAnsTime(int seconds) override;
+    int SetAlertTime(int tens) override;
+    int SetCnvTime(int tens) override;
+    int SetPagAnswerMode(int mode) override;
+    int SetPagAnswerMode(const std::string& autoManual) override;
+    int SetPagPriorityMode(int mode) override;
+    int SetPagPriorityMode(const std::string& word) override;
+    int SetPagTime(int tens) override;
+    int SetOneshotTime(int time) override;
+
+    int GetReceiveMulticast(int) const override { return 1; }
+    int SetReceiveMulticast(int, int) override { return 1; }
+    int GetConnectable(int) const override { return 1; }
+    int SetConnectable(int, int) override { return 1; }
+
+  private:
+    // Calls op on every configured unit (slots 1..unit count, re-read after each call).
+    template <typename Op>
+    int ForEachUnit(Op op);
+};
+
+}  // namespace vr6200

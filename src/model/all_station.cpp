@@ -1,0 +1,126 @@
+#include "model/all_station.h"
+
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/system.h"
+
+namespace vr6200 {
+
+namespace {
+
+StationImpl* SampleImpl(System* system) {
+    Exchange* first = system->GetExchange(1);
+    Station* station = first != nullptr ? first->GetStation(1) : nullptr;
+    return station != nullptr ? station->GetImpl() : nullptr;
+}
+
+}  // namespace
+
+AllStation::AllStation(System* system)
+    : DefaultStation(SampleImpl(system), system->GetExchange(1)->GetImpl(), system,
+                     Unregistered{}) {}
+
+const char* AllStation::GetModelName() const {
+    return kModelAll;
+}
+
+Station* AllStation::Sample() const {
+    Exchange* first = GetSystem()->GetExchange(1);
+    return first != nullptr ? first->GetStation(1) : nullptr;
+}
+
+template <typename Op>
+int AllStation::ForEachStation(Op op) {
+    System* system = GetSystem();
+    for (int slot = 1; slot <= system->GetUnitCount(); ++slot) {
+        Exchange* unit = system->GetExchange(slot);
+        if (unit == nullptr) {
+            continue;
+        }
+        for (int line = 1; line <= unit->GetStationCount(); ++line) {
+            if (Station* station = unit->GetStation(line)) {
+                op(*station);
+            }
+        }
+    }
+    return 1;
+}
+
+int AllStation::SetValue(const std::string&, const std::string&) {
+    return 1;
+}
+int AllStation::SetStaId(int) {
+    return 1;
+}
+int AllStation::SetStaNo(const std::string&) {
+    return 1;
+}
+int AllStation::SetStaName(const std::string&) {
+    return 1;
+}
+
+#define VR6200_ALL_STATIONS(Name, Type)                                        \
+    int AllStation::Name(Type value) {                                         \
+        return ForEachStation([&](Station& station) { station.Name(value); }); \
+    }
+
+VR6200_ALL_STATIONS(SetPagingAccess, int)
+VR6200_ALL_STATIONS(SetControlAccess, int)
+VR6200_ALL_STATIONS(SetDoorStationMode, int)
+VR6200_ALL_STATIONS(SetReceiptMode, int)
+VR6200_ALL_STATIONS(SetAutoCallTone, int)
+VR6200_ALL_STATIONS(SetManualCallTone, int)
+VR6200_ALL_STATIONS(SetDoorRemote, ContactOut*)
+VR6200_ALL_STATIONS(SetCallingOutput, ContactOut*)
+VR6200_ALL_STATIONS(AddCalled, Station*)
+VR6200_ALL_STATIONS(SetMonitorTime, int)
+VR6200_ALL_STATIONS(SetMicLevel, int)
+VR6200_ALL_STATIONS(SetSpeakerLevel, int)
+VR6200_ALL_STATIONS(SetSignalLevel, int)
+VR6200_ALL_STATIONS(SetPriorityAccess, int)
+VR6200_ALL_STATIONS(SetPriorityRefusal, int)
+VR6200_ALL_STATIONS(SetTimeForwarding, Station*)
+VR6200_ALL_STATIONS(SetCallForwarding, Station*)
+VR6200_ALL_STATIONS(SetAbsenceTransfer, Station*)
+VR6200_ALL_STATIONS(SetGroupHunting, Station*)
+VR6200_ALL_STATIONS(SetBgmInput, int)
+VR6200_ALL_STATIONS(SetBgmInputText, const std::string&)
+VR6200_ALL_STATIONS(SetRemoteGroup, RemoteAnsGroup*)
+
+#undef VR6200_ALL_STATIONS
+
+int AllStation::SetOnetouch(const std::string& key, const std::string& text) {
+    return ForEachStation([&](Station& station) { station.SetOnetouch(key, text); });
+}
+
+int AllStation::RemoveCalled(Station* station) {
+    Station* sample = Sample();
+    return sample != nullptr ? sample->RemoveCalled(station) : 0;
+}
+
+int AllStation::AddGroupMember(Station* station) {
+    Station* sample = Sample();
+    return sample != nullptr ? sample->AddGroupMember(station) : 0;
+}
+
+int AllStation::RemoveGroupMember(Station* station) {
+    Station* sample = Sample();
+    return sample != nullptr ? sample->RemoveGroupMember(station) : 0;
+}
+
+void AllStation::SetMonitorStation(int group, int position, Station* station) {
+    if (Station* sample = Sample()) {
+        sample->SetMonitorStation(group, position, station);
+    }
+}
+
+void AllStation::ClearMonitorStation(int group, int position) {
+    SetMonitorStation(group, position, nullptr);
+}
+
+int AllStation::SetAutodial(const std::string& key, const std::string& text) {
+    Station* sample = Sample();
+    return sample != nullptr ? sample->SetAutodial(key, text) : 0;
+}
+
+}  // namespace vr6200

@@ -1,0 +1,71 @@
+// "(All Stations)": a pseudo-station whose settings go to every station.
+#pragma once
+
+#include "model/station.h"
+
+namespace vr6200 {
+
+// Shows station 1 of slot 1 (the sample station). The forwarded setters call the same
+// setter on every line 1..station count of slots 1..unit count and answer 1. The other
+// operations act on the sample station object itself, so its references stay registered
+// with the real station. Takes no part in the referrer bookkeeping.
+class AllStation : public DefaultStation {
+  public:
+    explicit AllStation(System* system);
+    ~AllStation() override = default;
+
+    const char* GetModelName() const override;
+
+    int SetValue(const std::string& key, const std::string& value) override;
+    int SetStaId(int id) override;
+    int GetStaId() const override { return 0; }
+    int SetStaNo(const std::string& number) override;
+    std::string GetStaNo() const override { return std::string(); }
+    int SetStaName(const std::string& name) override;
+    std::string GetStaName() const override { return std::string(); }
+    ExchangeImpl* GetExchange() const override { return nullptr; }
+    void SetExchange(ExchangeImpl*) override {}
+
+    int SetPagingAccess(int flag) override;
+    int SetControlAccess(int flag) override;
+    int SetDoorStationMode(int flag) override;
+    int SetReceiptMode(int mode) override;
+    int SetAutoCallTone(int flag) override;
+    int SetManualCallTone(int flag) override;
+    int SetDoorRemote(ContactOut* output) override;
+    int SetCallingOutput(ContactOut* output) override;
+    int AddCalled(Station* station) override;
+    int SetMonitorTime(int seconds) override;
+    int SetMicLevel(int level) override;
+    int SetSpeakerLevel(int level) override;
+    int SetSignalLevel(int level) override;
+    int SetPriorityAccess(int flag) override;
+    int SetPriorityRefusal(int flag) override;
+    int SetTimeForwarding(Station* station) override;
+    int SetCallForwarding(Station* station) override;
+    int SetAbsenceTransfer(Station* station) override;
+    int SetGroupHunting(Station* station) override;
+    int SetOnetouch(const std::string& key, const std::string& text) override;
+    int SetBgmInput(int input) override;
+    int SetBgmInputText(const std::string& text) override;
+    int SetRemoteGroup(RemoteAnsGroup* group) override;
+
+    // Act on the sample station.
+    int RemoveCalled(Station* station) override;
+    int AddGroupMember(Station* station) override;
+    int RemoveGroupMember(Station* station) override;
+    void SetMonitorStation(int group, int position, Station* station) override;
+    void ClearMonitorStation(int group, int position) override;
+    int SetAutodial(const std::string& key, const std::string& text) override;
+
+    void AddReferrer(StationListener*) override {}
+    bool RemoveReferrer(StationListener*) override { return false; }
+    void NotifyReplaced(Station*) override {}
+
+  private:
+    Station* Sample() const;
+    template <typename Op>
+    int ForEachStation(Op op);
+};
+
+}  // namespace vr6200

@@ -1,0 +1,31 @@
+// Hints passed with change notifications. Receivers compare the pointer, never the
+// text: `if (hint == kHintStaNo)`. Inline constexpr arrays have one address program-wide.
+#pragma once
+
+namespace vr6200 {
+
+using Hint = const void*;
+
+inline constexpr char kHintStaNo[] = "sta_no";
+inline constexpr char kHintStaName[] = "sta_name";
+inline constexpr char kHintExName[] = "ex_name";
+inline constexpr char kHintNapt[] = "napt";
+inline constexpr char kHintNetworkId[] = "network_id";
+inline constexpr char kHintIpAddress[] = "ip_address";
+inline constexpr char kHintWebPort[] = "webs_port";
+inline constexpr char kHintTcpPort[] = "tcp_port";
+inline constexpr char kHintUdpPort[] = "udp_port";
+inline constexpr char kHintWanIpAddress[] = "wan_ip_addr";
+inline constexpr char kHintWanWebPort[] = "wan_webs_port";
+inline constexpr char kHintWanTcpPort[] = "wan_tcp_port";
+inline constexpr char kHintWanUdpPort[] = "wan_udp_port";
+inline constexpr char kHintSubnetMask[] = "subnet";
+inline constexpr char kHintGateway[] = "gateway";
+inline constexpr char kHintMulticastAddress[] = "multicast_addr";
+inline constexpr char kHintAudioInMode[] = "audio_in_mode";
+inline constexpr char kHintAbsXfer[] = "is_abs_xfer";
+inline constexpr char kHintTimeXfer[] = "is_time_xfer";
+inline constexpr char kHintNoAnsXfer[] = "is_no_ans_xfer";
+inline constexpr char kHintBusyXfer[] = "is_busy_xfer";
+
+}  // namespace vr6200

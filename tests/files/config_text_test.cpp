@@ -1,0 +1,121 @@
+#include "files/config_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vr6200::files {
+namespace {
+
+// "[a]{k=1,j=2}[b]{}" : every item with its pairs in stored order.
+std::string Dump(const ParsedConfig& parsed) {
+    std::string out;
+    for (const auto& item : parsed.items()) {
+        out += item.section;
+        out += '{';
+        bool first = true;
+        for (const KeyValue& pair : item.entry.pairs()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += pair.key;
+            out += '=';
+            out += pair.value;
+        }
+        out += '}';
+    }
+    return out;
+}
+
+struct CutCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+TEST(ConfigCut, FollowsTheCuttingRules) {
+    const CutCase cases[] = {
+        {"header lines and records",
+         "IP Intercom Configuration File\r\nVORLANE "
+         "CO.,LTD.\r\n\r\n[a]\r\nk=1\r\n--\r\nk=2\r\n\r\n[b]"
+         "\r\n",
+         "[a]{k=1}[a]{k=2}[b]{}"},
+        {"sections sorted by name, same name keeps file order",
+         "[b]\r\nx=1\r\n[a]\r\ny=2\r\n[b]\r\nx=3\r\n", "[a]{y=2}[b]{x=1}[b]{x=3}"},
+        {"keys sorted byte-wise, repeated keys in file order",
+         "[s]\r\nz=1\r\na=2\r\nz=3\r\nB=4\r\nb=5\r\n", "[s]{B=4,a=2,b=5,z=1,z=3}"},
+        {"pairs and separators before the first section are dropped",
+         "k=1\r\n--\r\nj=2\r\n[s]\r\nm=3\r\n", "[s]{m=3}"},
+        {"value keeps later equals signs, nothing is trimmed", "[s]\r\n k = a=b \r\n",
+         "[s]{ k = a=b }"},
+        {"empty key and empty value", "[s]\r\n=v\r\nk=\r\n", "[s]{=v,k=}"},
+        {"any line starting with two dashes separates", "[s]\r\nk=1\r\n--x\r\nk=2\r\n-\r\n",
+         "[s]{k=1}[s]{k=2}"},
+        {"section names are whole lines, compared exactly", "[Network]\r\nk=1\r\n[net\r\nj=2\r\n",
+         "[Network]{k=1}[net{j=2}"},
+        {"mixed line ends", "[s]\nk=1\rj=2\r\nm=3\n\r[t]", "[s]{j=2,k=1,m=3}[t]{}"},
+        {"no final line end", "[s]\r\nk=1", "[s]{k=1}"},
+        {"empty text", "", ""},
+        {"lone NUL byte", std::string(1, '\0'), ""},
+        {"NUL inside a value", std::string("[s]\r\nk=a\0b\r\n", 11),
+         std::string("[s]{k=a\0b}", 10)},
+        {"byte-order mark hides only the first line", "\xEF\xBB\xBF[s]\r\nk=1\r\n[t]\r\nj=2\r\n",
+         "[t]{j=2}"},
+    };
+    for (const CutCase& c : cases) {
+        EXPECT_EQ(Dump(ParsedConfig::Cut(c.text)), c.expected) << c.name;
+    }
+}
+
+TEST(ConfigCut, HandlesHugeLinesAndSectionLookup) {
+    std::string text = "[s]\r\nk=" + std::string(1 << 20, 'x') + "\r\n[t]\r\nj=1\r\n--\r\nj=2\r\n";
+    const ParsedConfig parsed = ParsedConfig::Cut(text);
+    ASSERT_EQ(parsed.items().size(), 3u);
+    EXPECT_EQ(parsed.items()[0].entry.pairs()[0].value.size(), 1u << 20);
+    EXPECT_EQ(parsed.Section("[t]").size(), 2u);
+    EXPECT_EQ(parsed.Section("[u]").size(), 0u);
+    EXPECT_EQ(parsed.Section("[t]")[1].entry.Find("J"), std::optional<std::string_view>("2"));
+    EXPECT_FALSE(parsed.Section("[t]")[1].entry.Find("k").has_value());
+}
+
+TEST(ValueForms, Numbers) {
+    const std::pair<const char*, long long> cases[] = {
+        {"42", 42},
+        {"  7x", 7},
+        {"-3", -3},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"0012", 12},
+        {"1 2", 1},
+        {"99999999999999", 2147483647LL},
+        {"-99999999999999", -2147483648LL},
+        {"--1", 0},
+        {"\t9", 9},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(LeadingNumber(text), value) << text;
+    }
+    EXPECT_EQ(LeadingNumberIn("65535", 0, 65535), 65535);
+    EXPECT_FALSE(LeadingNumberIn("65536", 0, 65535).has_value());
+    EXPECT_FALSE(LeadingNumberIn("-1", 0, 65535).has_value());
+}
+
+TEST(ValueForms, ReferencesAndWords) {
+    EXPECT_EQ(ParseUnitRef("3:12").unit, 3);
+    EXPECT_EQ(ParseUnitRef("3:12").number, 12);
+    EXPECT_EQ(ParseUnitRef("12").unit, 0);
+    EXPECT_EQ(ParseUnitRef(":5").unit, 0);
+    EXPECT_EQ(ParseUnitRef("2:3:4").number, 3);
+    EXPECT_EQ(FormatUnitRef(80, 16), "80:16");
+
+    EXPECT_EQ(ParseOnOff("on"), true);
+    EXPECT_EQ(ParseOnOff("OfF"), false);
+    EXPECT_FALSE(ParseOnOff("yes").has_value());
+    EXPECT_EQ(ParseEnableDisable("enable"), true);
+    EXPECT_FALSE(ParseEnableDisable("ENABLED").has_value());
+}
+
+}  // namespace
+}  // namespace vr6200::files

@@ -1,0 +1,146 @@
+#include "files/document.h"
+
+#include <gtest/gtest.h>
+
+#include "files/full_system.h"
+#include "files/test_folder.h"
+#include "model/model_names.h"
+#include "model/password.h"
+#include "model/system.h"
+
+namespace vr6200::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Document, TitleIsTheTextBeforeSys) {
+    VR6200System system;
+    R6200Doc document(system);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Plant.sys", "Plant"}, {"Plant", "Plant"},    {".sys", ".sys"},
+        {"a.sys.sys", "a"},     {"Hall.sysx", "Hall"}, {"", ""},
+    };
+    for (const auto& [title, shown] : cases) {
+        document.SetTitle(title);
+        EXPECT_EQ(document.GetTitle(), shown) << title;
+    }
+}
+
+TEST(Document, SaveDialogChecks) {
+    const std::string refused_name = "Enter using up to 15 characters. (except \\/:,;*?\"<>|)";
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* again;
+        bool ok;
+        const char* shown;
+        std::vector<std::string> messages;
+        const char* system_name_after;
+    };
+    const Case cases[] = {
+        {"Office", "pw", "pw", true, "Office", {}, "Office"},
+        {"  Office\t", "pw", "pw", true, "Office", {kMessageNameTrimmed}, "Office"},
+        {" Office ",
+         "pw",
+         "pW",
+         false,
+         "Office",
+         {kMessageNameTrimmed, kMessagePasswordsDiffer},
+         "VR-6200"},
+        {"Off/ice", "pw", "pw", false, "Off/ice", {refused_name}, "VR-6200"},
+        {"", "pw", "pw", false, "", {refused_name}, "VR-6200"},
+        {"SixteenLetters16", "pw", "pw", false, "SixteenLetters16", {refused_name}, "VR-6200"},
+        {"Office", "", "", false, "Office", {kMessageBadPassword}, "VR-6200"},
+        {"Office",
+         "sixteen-letters!",
+         "sixteen-letters!",
+         false,
+         "Office",
+         {kMessageBadPassword},
+         "VR-6200"},
+    };
+    for (const Case& c : cases) {
+        VR6200System system;
+        const SaveDialogCheck check = CheckSaveDialog(system, c.name, c.password, c.again);
+        EXPECT_EQ(check.close_with_ok, c.ok) << c.name;
+        EXPECT_EQ(check.shown_system_name, c.shown) << c.name;
+        std::vector<std::string> texts;
+        for (const UserMessage& message : check.messages) {
+            texts.push_back(message.text);
+        }
+        EXPECT_EQ(texts, c.messages) << c.name;
+        EXPECT_EQ(system.GetSystemName(), c.system_name_after) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(system.GetPassword(), EncodePassword(c.shown, c.password));
+        }
+        if (!check.messages.empty()) {
+            const bool trimmed = check.messages.front().text == kMessageNameTrimmed;
+            EXPECT_EQ(check.messages.front().icon,
+                      trimmed ? UserMessage::Icon::kInformation : UserMessage::Icon::kWarning);
+        }
+    }
+}
+
+class ScriptedDialog : public SaveDialog {
+  public:
+    std::optional<Answer> answer;
+    int runs = 0;
+    std::optional<Answer> Run(System&) override {
+        ++runs;
+        return answer;
+    }
+};
+
+TEST(Document, SavingANewSystemNamesItAndItsUnits) {
+    TestFolder dir;
+    VR6200System system;
+    R6200Doc document(system, dir.path());
+    document.save_options.clock = [] { return FixedTime(); };
+    int view_updates = 0;
+    document.update_all_views = [&] { ++view_updates; };
+    ASSERT_TRUE(document.OnNewDocument());
+    EXPECT_EQ(document.GetTitle(), "New System");
+    system.ChangeExchangeModel(1, kModelVR6200EX);
+    system.ChangeExchangeModel(2, kModelVR6200MI);
+
+    ScriptedDialog cancel;
+    EXPECT_FALSE(document.DoSave({}, true, cancel));
+    EXPECT_EQ(cancel.runs, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "VR-6200"));
+
+    ScriptedDialog dialog;
+    dialog.answer = SaveDialog::Answer{"Office", "pw"};
+    ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
+    const fs::path path = dir.path() / "Office" / "Office.sys";
+    EXPECT_EQ(document.GetPathName(), path);
+    EXPECT_EQ(document.GetTitle(), "Office");
+    EXPECT_EQ(view_updates, 1);
+    EXPECT_EQ(ListFolder(dir.path() / "Office"),
+              (std::set<std::string>{"001.cfg", "002.cfg", "Office.sys"}));
+    const std::string stored = EncodePassword("Office", "pw");
+    EXPECT_EQ(system.GetExchange(80)->GetSystemName(), "Office");
+    EXPECT_EQ(system.GetExchange(80)->GetPassword(), stored);
+    EXPECT_NE(
+        ReadText(dir.path() / "Office" / "002.cfg").find("system_name=Office\r\npasswd=" + stored),
+        std::string::npos);
+    EXPECT_TRUE(CheckSystemPassword("Office", "pw", dir.path()));
+
+    // A later save goes to the document's path without asking.
+    ScriptedDialog not_asked;
+    EXPECT_TRUE(document.DoSave(document.GetPathName(), true, not_asked));
+    EXPECT_EQ(not_asked.runs, 0);
+
+    VR6200System reopened_system;
+    R6200Doc reopened(reopened_system, dir.path());
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_EQ(reopened.GetTitle(), "Office");
+    EXPECT_STREQ(reopened_system.GetExchange(2)->GetModelName(), kModelVR6200MI);
+    EXPECT_TRUE(reopened.OnOpenDocument({}));
+    EXPECT_EQ(reopened_system.GetUnitCount(), 0) << "an empty path opens a new system";
+    EXPECT_FALSE(reopened.OnOpenDocument(dir.path() / "Gone" / "Gone.sys"));
+    EXPECT_TRUE(reopened.GetPathName().empty());
+    EXPECT_FALSE(reopened.last_load().problems.empty());
+}
+
+}  // namespace
+}  // namespace vr6200::files
