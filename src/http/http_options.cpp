@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "http/auth_scheme_cache.h"
+#include "model/password.h"
 
 namespace vr6200::http {
 namespace {
@@ -86,7 +87,10 @@ bool IsLoopbackAddress(std::string_view host) {
     return (ntohl(address.s_addr) >> 24) == 127;
 }
 
-HttpOptions::HttpOptions() : auth_schemes(std::make_shared<AuthSchemeCache>()) {}
+HttpOptions::HttpOptions()
+    : default_user(kDefaultSystemName),
+      default_password(DecodePassword(kDefaultSystemName, kDefaultStoredPassword)),
+      auth_schemes(std::make_shared<AuthSchemeCache>()) {}
 
 void HttpOptions::DefaultSleep(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);

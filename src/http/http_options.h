@@ -52,9 +52,9 @@ struct HttpOptions {
     // An attempt fails when no byte moves in either direction for this long.
     std::chrono::milliseconds stall_timeout{20000};
 
-    // Credentials tried after the caller's own were refused. The transfer layer
-    // fills the password from the model's default stored password.
-    std::string default_user = "VR-6200";
+    // Credentials tried after the caller's own were refused: the model's
+    // default system name and its default stored password, decoded.
+    std::string default_user;
     std::string default_password;
 
     // Asked on the second and third refusal; null answers Cancel.

@@ -295,11 +295,11 @@ int Exchange::GetExId() const {
 }
 
 int Exchange::SetExName(const std::string& name) {
-    if (name == impl_->exName) {
-        return 1;
-    }
     if (name.empty() || !IsValidShortName(name, kMaxExNameBytes)) {
         return 0;
+    }
+    if (name == impl_->exName) {
+        return 1;
     }
     impl_->exName = name;
     SetChanged();

@@ -394,6 +394,9 @@ RemoteAnsGroup* System::FindRemoteGroup(Station* key) const {
 }
 
 RemoteAnsGroup* System::GetRemoteGroup(Station* key) {
+    if (key == nullptr) {
+        return nullptr;
+    }
     if (RemoteAnsGroup* group = FindRemoteGroup(key)) {
         return group;
     }
@@ -429,6 +432,15 @@ void System::DeleteRemoteGroup(RemoteAnsGroup* group) {
         group->RemoveMember(member);
     }
     RemoveRemoteGroup(group);
+    // A station may name the group without being a member (the collective station
+    // editor sets the pointer on every station): it must not keep a dead pointer.
+    for (const auto& record : records_) {
+        for (const auto& station : record->stations) {
+            if (station != nullptr && station->GetRemoteGroup() == group) {
+                station->SetRemoteGroup(nullptr);
+            }
+        }
+    }
     auto it = std::find_if(remoteGroups_.begin(), remoteGroups_.end(),
                            [group](const auto& owned) { return owned.get() == group; });
     if (it != remoteGroups_.end()) {

@@ -102,6 +102,7 @@ class System : public Observable, public Observer, public StationListener {
     BlockGroup* GetBlockGroup(int group) const;  // 0..GetMaxBlockGroup
 
     // The group filed under key (its representative); created and filed when absent.
+    // Null for a null key.
     RemoteAnsGroup* GetRemoteGroup(Station* key);
     RemoteAnsGroup* FindRemoteGroup(Station* key) const;  // no creation
     // Files the group under key / removes its entry (the group stays alive).
@@ -115,6 +116,8 @@ class System : public Observable, public Observer, public StationListener {
     // First station indexed under exactly that number, or null.
     Station* FindStation(const std::string& number) const;
     int CountStationsWithNumber(const std::string& number) const;
+    // Number text -> station, ordered by number; duplicates possible.
+    const std::multimap<std::string, Station*>& GetStationDirectory() const { return directory_; }
 
     // Drops every reference that other records hold to the ports of record (before the
     // record's ports are destroyed outside a full Clear).

@@ -1,0 +1,130 @@
+// The transfer operations of the model's units and the system-wide runs over
+// them. They live here rather than in the model so that the model needs no
+// HTTP: each takes the System or Exchange it works on.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "http/http_options.h"
+#include "http/transfer_driver.h"
+#include "http/transfer_run.h"
+#include "http/unit_client.h"
+
+namespace vr6200 {
+class Exchange;
+class System;
+}  // namespace vr6200
+
+namespace vr6200::http {
+
+// The model's EncodePassword and DecodePassword.
+PasswordCodec ModelPasswordCodec();
+
+// What the runs need besides the model.
+struct TransferEnvironment {
+    HttpOptions http;
+    // Called on the waiting thread every 5 ms while workers run (may be null).
+    PumpCallback pump;
+    // The computer's local time: the clock setting and the `update` line of the
+    // files sent. Null: the real clock.
+    std::function<std::tm()> local_time;
+};
+
+// One unit of the model as a transfer run sees it. The configuration file can
+// be rendered ahead (on the thread that owns the model) so that workers only
+// read it: writing a file normalises the model.
+class ExchangeTransfer : public TransferUnit {
+  public:
+    ExchangeTransfer(Exchange& exchange, std::function<std::tm()> local_time);
+
+    // Renders the whole configuration file now; ConfigurationText returns it.
+    void RenderConfiguration();
+
+    int Number() const override;
+    std::string Name() const override;
+    UnitAddress ConnectAddress() const override;
+    std::string SystemName() const override;
+    std::string StoredPassword() const override;
+    void SetCredentials(const std::string& system_name,
+                        const std::string& stored_password) override;
+    std::string ConfigurationText() const override;
+    std::string HeaderSection() const override;
+
+    Exchange& exchange() { return exchange_; }
+
+  private:
+    std::tm Now() const;
+
+    Exchange& exchange_;
+    std::function<std::tm()> local_time_;
+    std::optional<std::string> rendered_;
+};
+
+// The "[header]" section alone as the configuration file writes it (the empty
+// line before it included): the fragments of the password changes start
+// with it.
+std::string HeaderSectionText(const std::tm& written_at);
+
+// The operations of one exchange against its own unit, each 1 on success and
+// 0 on failure. They read the credentials and addresses from the model and
+// store back what the operation changes (CheckConnection: the credentials
+// that worked; ChangeSystemPassword: the new ones; Download: the whole
+// configuration read from the unit).
+class ExchangeOperations {
+  public:
+    ExchangeOperations(Exchange& exchange, TransferEnvironment environment);
+
+    int CheckConnection();
+    int Upload();
+    int UploadWith(const std::string& system_name, const std::string& stored_password);
+    // Reads the unit's file into the model through the system's reader.
+    int Download();
+    int SetClock();
+    int ChangeSystemPassword(const std::string& new_name, const std::string& new_stored);
+    int ChangeStationPassword(const std::string& new_station_password);
+    int Reset();
+    int ResetWith(const std::string& system_name, const std::string& stored_password);
+
+  private:
+    ExchangeTransfer unit_;
+    TransferEnvironment environment_;
+    UnitClient client_;
+};
+
+// The runs over every unit of the system (slots 1 to the unit count), one
+// worker thread per unit, returning when all have ended. A unit that cannot
+// be reached, or refuses every credential, adds one line to `failures` (see
+// FailureLine), appended under the system's syngOb.
+
+// Uploads every unit's configuration file. Units that accepted only other
+// credentials are uploaded to with those; the file carries the system's.
+void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures);
+
+// Empties the zone, group-blocking and remote-group data, checks every unit at
+// once, then downloads the reachable units one after another on this thread
+// and reads all their files into the model together. Units that accepted only
+// other credentials are then given the system's name and password.
+void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
+
+// Sends the new system name and stored password to every unit. Every unit of
+// the model takes the new values, reached or not.
+void ChangeSystemPasswordAll(System& system, const std::string& new_name,
+                             const std::string& new_stored, const TransferEnvironment& environment,
+                             std::string& failures);
+
+// Sends the new station maintenance password to every unit.
+void ChangeStationPasswordAll(System& system, const std::string& new_station_password,
+                              const TransferEnvironment& environment, std::string& failures);
+
+// Sets every unit's clock to the computer's local time.
+void SetClockAll(System& system, const TransferEnvironment& environment, std::string& failures);
+
+// Empties what the downloaded files define again across units: the members and
+// outputs of every paging zone, what every block group blocks, and every
+// remote response group.
+void EmptyGroupData(System& system);
+
+}  // namespace vr6200::http

@@ -1,0 +1,159 @@
+#include "maintenance/maintenance.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "files/document.h"
+#include "files/system_file.h"
+#include "http/transfer_commands.h"
+#include "model/system.h"
+
+namespace vr6200::maintenance {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+Message Warning(std::string text) {
+    return {Message::Icon::kWarning, kMessageCaption, std::move(text)};
+}
+
+void ShowFailures(MaintenanceUi& ui, const std::string& failures) {
+    if (!failures.empty())
+        ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, http::FailureReport(failures)});
+}
+
+// Saves the system as N/N.sys under its current name; the views are updated
+// by the document after a successful save.
+bool SaveUnderName(files::R6200Doc& document, const std::string& name) {
+    class NoDialog : public files::SaveDialog {
+      public:
+        std::optional<Answer> Run(System&) override { return std::nullopt; }
+    } no_dialog;
+    return document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog);
+}
+
+// Deletes the files directly in the old system's folder and the folder.
+// Returns the error text when the folder stays.
+std::optional<std::string> RemoveOldFolder(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(folder, error))
+        return std::nullopt;  // never saved under the old name: nothing to remove
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_directory(ignored))
+            fs::remove(it->path(), ignored);
+    }
+    if (!error)
+        fs::remove(folder, error);
+    if (error)
+        return error.message();
+    return std::nullopt;
+}
+
+}  // namespace
+
+DialogCheck CheckSystemPasswordTab(System& system, std::string_view system_name,
+                                   std::string_view password, std::string_view password_again) {
+    // The same rules and messages as the save dialog's.
+    files::SaveDialogCheck save =
+        files::CheckSaveDialog(system, system_name, password, password_again);
+    DialogCheck check;
+    check.close_with_ok = save.close_with_ok;
+    check.shown_system_name = save.shown_system_name;
+    for (const files::UserMessage& message : save.messages) {
+        check.messages.push_back({message.icon == files::UserMessage::Icon::kInformation
+                                      ? Message::Icon::kInformation
+                                      : Message::Icon::kWarning,
+                                  kMessageCaption, message.text});
+    }
+    return check;
+}
+
+DialogCheck CheckStationPasswordTab(System& system, std::string_view old_password,
+                                    std::string_view new_password,
+                                    std::string_view new_password_again) {
+    DialogCheck check;
+    if (old_password != system.GetStationPassword()) {
+        check.messages.push_back(Warning(kInvalidPassword));
+        return check;
+    }
+    if (new_password != new_password_again) {
+        check.messages.push_back(Warning(files::kMessagePasswordsDiffer));
+        return check;
+    }
+    if (!system.SetStationPassword(std::string(new_password))) {
+        char text[64];
+        std::snprintf(text, sizeof text, kEnterDigits, kStationPasswordDigits);
+        check.messages.push_back(Warning(text));
+        return check;
+    }
+    check.close_with_ok = true;
+    return check;
+}
+
+PasswordValues CurrentPasswordValues(const System& system) {
+    return {system.GetSystemName(), system.GetPassword(), system.GetStationPassword()};
+}
+
+PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const PasswordValues& before,
+                                        const http::TransferEnvironment& environment,
+                                        MaintenanceUi& ui) {
+    System& system = document.system();
+    const PasswordValues after = CurrentPasswordValues(system);
+    PasswordChangeOutcome outcome;
+    ui.ShowBusy(http::kChangingPasswordMessage);
+
+    const bool credentials_unchanged = SameNoCase(after.system_name, before.system_name) &&
+                                       SameNoCase(after.stored_password, before.stored_password);
+    if (credentials_unchanged) {
+        if (!SameNoCase(after.station_password, before.station_password)) {
+            outcome.sent = PasswordChangeOutcome::Sent::kStationPassword;
+            http::ChangeStationPasswordAll(system, after.station_password, environment,
+                                           outcome.failures);
+            ShowFailures(ui, outcome.failures);
+            outcome.saved = SaveUnderName(document, after.system_name);
+        }
+    } else {
+        outcome.sent = PasswordChangeOutcome::Sent::kSystemPassword;
+        http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password, environment,
+                                      outcome.failures);
+        ShowFailures(ui, outcome.failures);
+        outcome.saved = SaveUnderName(document, after.system_name);
+        const fs::path old_folder =
+            files::SystemFilePath(before.system_name, document.working_dir()).parent_path();
+        const fs::path new_folder =
+            files::SystemFilePath(after.system_name, document.working_dir()).parent_path();
+        // A name that is no folder of the working directory (such as "..")
+        // never leads to deleting anything.
+        if (outcome.saved && !SameNoCase(after.system_name, before.system_name) &&
+            files::IsUsableSystemName(before.system_name) && old_folder != new_folder) {
+            if (auto error = RemoveOldFolder(old_folder)) {
+                ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
+            } else {
+                outcome.old_folder_removed = true;
+            }
+        }
+    }
+    ui.HideBusy();
+    return outcome;
+}
+
+std::string RunClockSetting(System& system, const http::TransferEnvironment& environment,
+                            MaintenanceUi& ui) {
+    std::string failures;
+    ui.ShowBusy(http::kSettingClockMessage);
+    http::SetClockAll(system, environment, failures);
+    ui.HideBusy();
+    ShowFailures(ui, failures);
+    return failures;
+}
+
+}  // namespace vr6200::maintenance
