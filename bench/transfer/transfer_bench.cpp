@@ -1,13 +1,19 @@
-// 80 simulated units, each delaying every reply by 300 ms, uploaded to in one
-// run (every unit checked and uploaded at once, one worker per unit). Prints
-// the run's time, its ratio to the 300 ms delay and its ratio to the time one
-// unit alone takes (the run should take about as long as its slowest unit).
+// UploadAll over a system of 80 exchanges against 80 simulated units that
+// delay every reply by 300 ms. All units are contacted at once, so the run
+// should take about as long as one unit: a unit needs several sequential
+// requests (the check, the upload, and the authentication challenges before
+// them), each waiting for a delayed reply. Prints the run's time, its ratio to
+// 300 ms and its ratio to 300 ms times the delayed round trips of one unit.
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <string>
+#include <vector>
 
-#include "http/transfer_run.h"
+#include "http/exchange_transfer.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/password.h"
+#include "model/system.h"
 #include "sim/web/web_sim.h"
 
 using namespace vr6200;
@@ -17,98 +23,79 @@ namespace {
 
 constexpr int kUnits = 80;
 constexpr auto kDelay = std::chrono::milliseconds(300);
+constexpr char kSystemName[] = "Office";
+constexpr char kPlain[] = "bench-pw";
 
-std::string Identity(const std::string&, const std::string& text) {
-    return text;
+void BuildSystem(System& system, int count) {
+    system.SetSystemName(kSystemName);
+    system.SetPassword(EncodePassword(kSystemName, kPlain));
+    for (int slot = 1; slot <= count; ++slot) {
+        system.InsertUnit(slot, slot % 4 == 0 ? kModelVR6200MI : kModelVR6200EX);
+        Exchange* exchange = system.GetExchange(slot);
+        exchange->SetIpAddress(MakeIpv4(192, 168, 1, static_cast<std::uint8_t>(10 + slot)));
+        exchange->SetExName("EX-" + std::to_string(slot));
+    }
 }
 
-// A unit as the model presents it, with a configuration of realistic size.
-class BenchUnit : public http::TransferUnit {
-  public:
-    BenchUnit(int number, std::string address) : number_(number), address_(std::move(address)) {}
-    int Number() const override { return number_; }
-    std::string Name() const override { return "EX-" + std::to_string(number_); }
-    http::UnitAddress ConnectAddress() const override { return {address_, 80}; }
-    std::string SystemName() const override { return name_; }
-    std::string StoredPassword() const override { return stored_; }
-    void SetCredentials(const std::string& name, const std::string& stored) override {
-        name_ = name;
-        stored_ = stored;
-    }
-    std::string ConfigurationText() const override {
-        std::string text =
-            HeaderSection() + "[system]\r\nsystem_name=" + name_ + "\r\npasswd=" + stored_ + "\r\n";
-        for (int line = 1; line <= 16; ++line)
-            text += "[station" + std::to_string(line) + "]\r\n" + std::string(1000, 'x') + "\r\n";
-        return text;
-    }
-    std::string HeaderSection() const override { return "[header]\r\nmodel=VR-6200EX\r\n"; }
-
-  private:
-    int number_;
-    std::string address_;
-    std::string name_ = "Office";
-    std::string stored_ = "pw";
+struct Result {
+    double seconds = 0;
+    double render_seconds = 0;  // writing the files, before any request
+    size_t round_trips = 0;     // delayed replies one unit gave
+    std::string failures;
 };
 
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
+Result Run(sim::WebAuth auth, int count) {
+    VR6200System system;
+    BuildSystem(system, count);
+    sim::WebSimOptions sim_options;
+    sim_options.auth = auth;
+    std::vector<sim::WebUnit> units =
+        sim::MakeWebUnits(count, "192.168.1.11", 80, kSystemName, kPlain);
+    for (sim::WebUnit& unit : units)
+        unit.faults.delay = kDelay;
+    std::string error;
+    auto sim = sim::WebSim::Start(sim_options, units, error);
+    if (!sim) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        return {0, 0, 0, "simulator did not start"};
+    }
+    http::TransferEnvironment environment;
+    environment.http.connect_to.push_back(*http::ParseConnectToRule(sim->ConnectToRule()));
+    environment.http.loopback_only = true;
+    environment.http.sleep = [](std::chrono::milliseconds) {};
 
-struct Run {
-    double seconds;
-    std::string failures;
-    int pumps;
-};
-
-Run UploadRun(const std::vector<http::TransferUnit*>& units, const sim::WebSim& sim) {
-    std::mutex syng_ob;
-    int pumps = 0;
-    http::TransferContext context;
-    context.http.connect_to.push_back(*http::ParseConnectToRule(sim.ConnectToRule()));
-    context.http.loopback_only = true;
-    context.http.sleep = [](std::chrono::milliseconds) {};
-    context.codec = {Identity, Identity};
-    context.pump = [&pumps] { ++pumps; };
-    context.failures_mutex = &syng_ob;
-    std::string failures;
-    auto start = Clock::now();
-    http::UploadAllUnits(units, context, failures);
-    return {Seconds(Clock::now() - start), failures, pumps};
+    Result result;
+    const auto render_start = Clock::now();
+    for (int slot = 1; slot <= count; ++slot)
+        http::ExchangeTransfer(*system.GetExchange(slot), nullptr).RenderConfiguration();
+    result.render_seconds = std::chrono::duration<double>(Clock::now() - render_start).count();
+    const auto start = Clock::now();
+    http::UploadAll(system, environment, result.failures);
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.round_trips = sim->Unit(0).requests.size();
+    return result;
 }
 
 }  // namespace
 
 int main() {
-    sim::WebSimOptions sim_options;
-    sim_options.auth = sim::WebAuth::Digest;
-    auto site = sim::MakeWebUnits(kUnits, "192.168.1.11", 80, "Office", "pw");
-    for (auto& unit : site)
-        unit.faults.delay = kDelay;
-    std::string error;
-    auto sim = sim::WebSim::Start(sim_options, site, error);
-    if (!sim) {
-        std::fprintf(stderr, "simulator: %s\n", error.c_str());
-        return 1;
+    const double delay = std::chrono::duration<double>(kDelay).count();
+    bool ok = true;
+    for (sim::WebAuth auth : {sim::WebAuth::Digest, sim::WebAuth::Basic}) {
+        const Result one = Run(auth, 1);
+        const Result r = Run(auth, kUnits);
+        const char* name = auth == sim::WebAuth::Digest ? "Digest" : "Basic";
+        std::printf(
+            "UploadAll, %d units, %s, replies delayed %lld ms: %.3f s; ratio to %lld ms: %.2f; "
+            "delayed round trips per unit: %zu; ratio to %zu x %lld ms: %.2f; failures: %s\n",
+            kUnits, name, static_cast<long long>(kDelay.count()), r.seconds,
+            static_cast<long long>(kDelay.count()), r.seconds / delay, r.round_trips, r.round_trips,
+            static_cast<long long>(kDelay.count()),
+            r.round_trips ? r.seconds / (delay * static_cast<double>(r.round_trips)) : 0.0,
+            r.failures.empty() ? "none" : r.failures.c_str());
+        std::printf("  one unit alone: %.3f s; writing the %d files: %.3f s\n", one.seconds, kUnits,
+                    r.render_seconds);
+        ok = ok && r.failures.empty() && one.failures.empty();
     }
-    std::vector<std::unique_ptr<BenchUnit>> owned;
-    std::vector<http::TransferUnit*> units;
-    for (int i = 0; i < kUnits; ++i) {
-        owned.push_back(std::make_unique<BenchUnit>(i + 1, site[static_cast<size_t>(i)].address));
-        units.push_back(owned.back().get());
-    }
-
-    Run single = UploadRun({units[0]}, *sim);
-    Run all = UploadRun(units, *sim);
-
-    std::printf("units: %d, reply delay: %lld ms, Digest, each unit: check + upload\n", kUnits,
-                static_cast<long long>(kDelay.count()));
-    std::printf("one unit alone: %.3f s\n", single.seconds);
-    std::printf(
-        "UploadAll over %d units: %.3f s, ratio to %lld ms: %.2f, ratio to one unit: %.2f\n",
-        kUnits, all.seconds, static_cast<long long>(kDelay.count()), all.seconds / Seconds(kDelay),
-        all.seconds / single.seconds);
-    std::printf("pump calls: %d, failure list: %s\n", all.pumps,
-                all.failures.empty() && single.failures.empty() ? "empty" : all.failures.c_str());
-    return all.failures.empty() && single.failures.empty() ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -14,13 +14,38 @@ struct PendingItem {
     size_t end;
 };
 
+// Consecutive entries of one section line: sorting these runs instead of the
+// entries keeps the sort short (a file has a few dozen sections but thousands
+// of entries).
+struct Run {
+    std::string_view section;
+    size_t first;
+    size_t last;
+};
+
+// Byte-wise "a < b" for short keys, without a library call per comparison.
+inline bool KeyLess(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+    }
+    return a.size() < b.size();
+}
+
+}  // namespace
+
 // Entries are short (one to a few dozen pairs): insertion sort keeps equal
 // keys in file order and beats a general sort at this size.
-void SortPairsStable(KeyValue* first, KeyValue* last) {
+void SortPairsByKey(KeyValue* first, KeyValue* last) {
     for (KeyValue* i = first + (first == last ? 0 : 1); i < last; ++i) {
+        if (!KeyLess(i->key, (i - 1)->key)) {
+            continue;
+        }
         KeyValue moving = *i;
         KeyValue* j = i;
-        while (j > first && moving.key < (j - 1)->key) {
+        while (j > first && KeyLess(moving.key, (j - 1)->key)) {
             *j = *(j - 1);
             --j;
         }
@@ -28,12 +53,12 @@ void SortPairsStable(KeyValue* first, KeyValue* last) {
     }
 }
 
-}  // namespace
-
 std::optional<std::string_view> ConfigEntry::Find(std::string_view key) const {
-    for (const KeyValue& pair : pairs_) {
-        if (EqualsNoCase(pair.key, key)) {
-            return pair.value;
+    // Before sorting the pairs are in file order; sorting keeps equal keys in
+    // that order, so the answer is the same either way for a key written once.
+    for (size_t i = 0; i < count_; ++i) {
+        if (KeyIs(first_[i].key, key)) {
+            return first_[i].value;
         }
     }
     return std::nullopt;
@@ -41,7 +66,17 @@ std::optional<std::string_view> ConfigEntry::Find(std::string_view key) const {
 
 ParsedConfig ParsedConfig::Cut(std::string_view text) {
     ParsedConfig parsed;
+    parsed.Recut(text);
+    return parsed;
+}
+
+void ParsedConfig::Recut(std::string_view text) {
+    ParsedConfig& parsed = *this;
+    parsed.pairs_.clear();
+    parsed.items_.clear();
+    parsed.pairs_.reserve(text.size() / 12);
     std::vector<PendingItem> pending;
+    pending.reserve(text.size() / 128);
     std::string_view section;
     size_t entry_begin = 0;
 
@@ -55,31 +90,70 @@ ParsedConfig ParsedConfig::Cut(std::string_view text) {
         entry_begin = parsed.pairs_.size();
     };
 
-    ForEachLine(text, [&](std::string_view line) {
-        const size_t equals = line.find('=');
-        if (equals != std::string_view::npos) {
-            parsed.pairs_.push_back({line.substr(0, equals), line.substr(equals + 1)});
+    for (size_t pos = 0; pos < text.size();) {
+        const LineAt at = NextLine(text, pos);
+        pos = at.next;
+        const std::string_view line = at.line;
+        const void* equals = std::memchr(line.data(), '=', line.size());
+        if (equals) {
+            const size_t key_length =
+                static_cast<size_t>(static_cast<const char*>(equals) - line.data());
+            parsed.pairs_.push_back({line.substr(0, key_length), line.substr(key_length + 1)});
         } else if (line.size() >= 2 && line[0] == '-' && line[1] == '-') {
             store_entry();
         } else if (!line.empty() && line[0] == '[') {
             store_entry();
             section = line;
         }
-    });
+    }
     store_entry();
 
-    for (const PendingItem& item : pending) {
-        SortPairsStable(parsed.pairs_.data() + item.begin, parsed.pairs_.data() + item.end);
+    std::vector<Run> runs;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (runs.empty() || runs.back().section.data() != pending[i].section.data()) {
+            runs.push_back({pending[i].section, i, i + 1});
+        } else {
+            runs.back().last = i + 1;
+        }
     }
-    std::stable_sort(
-        pending.begin(), pending.end(),
-        [](const PendingItem& a, const PendingItem& b) { return a.section < b.section; });
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.section < b.section; });
     parsed.items_.reserve(pending.size());
-    for (const PendingItem& item : pending) {
-        std::span<const KeyValue> pairs(parsed.pairs_.data() + item.begin, item.end - item.begin);
-        parsed.items_.push_back({item.section, ConfigEntry(pairs)});
+    for (const Run& run : runs) {
+        for (size_t i = run.first; i < run.last; ++i) {
+            parsed.items_.push_back(
+                {run.section, ConfigEntry(parsed.pairs_.data() + pending[i].begin,
+                                          pending[i].end - pending[i].begin)});
+        }
     }
-    return parsed;
+}
+
+namespace {
+
+bool StartsLine(std::string_view text, size_t at) {
+    return at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
+}
+
+bool EndsLine(std::string_view text, size_t at) {
+    return at == text.size() || text[at] == '\n' || text[at] == '\r';
+}
+
+}  // namespace
+
+std::string_view FirstSectionText(std::string_view text, std::string_view name) {
+    size_t start = text.find(name);
+    while (start != std::string_view::npos &&
+           !(StartsLine(text, start) && EndsLine(text, start + name.size()))) {
+        start = text.find(name, start + 1);
+    }
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    size_t end = text.find('[', start + name.size());
+    while (end != std::string_view::npos && !StartsLine(text, end)) {
+        end = text.find('[', end + 1);
+    }
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 std::span<const ParsedConfig::Item> ParsedConfig::Section(std::string_view name) const {
@@ -121,6 +195,29 @@ std::optional<long long> LeadingNumberIn(std::string_view text, long long low, l
 }
 
 UnitRef ParseUnitRef(std::string_view text) {
+    // The form every writer produces, "digits:digits", without the general
+    // conversion: readers look at thousands of references of other units.
+    if (text.size() <= 12) {
+        long long parts[2] = {0, 0};
+        int part = 0;
+        size_t digits = 0;
+        bool plain = !text.empty();
+        for (char c : text) {
+            if (c >= '0' && c <= '9') {
+                parts[part] = parts[part] * 10 + (c - '0');
+                ++digits;
+            } else if (c == ':' && part == 0 && digits > 0) {
+                part = 1;
+                digits = 0;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && part == 1 && digits > 0) {
+            return {parts[0], parts[1]};
+        }
+    }
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         return {0, LeadingNumber(text)};
@@ -144,20 +241,20 @@ const char* EnableDisable(bool flag) {
 }
 
 std::optional<bool> ParseOnOff(std::string_view word) {
-    if (EqualsNoCase(word, "ON")) {
+    if (KeyIs(word, "ON")) {
         return true;
     }
-    if (EqualsNoCase(word, "OFF")) {
+    if (KeyIs(word, "OFF")) {
         return false;
     }
     return std::nullopt;
 }
 
 std::optional<bool> ParseEnableDisable(std::string_view word) {
-    if (EqualsNoCase(word, "ENABLE")) {
+    if (KeyIs(word, "ENABLE")) {
         return true;
     }
-    if (EqualsNoCase(word, "DISABLE")) {
+    if (KeyIs(word, "DISABLE")) {
         return false;
     }
     return std::nullopt;

@@ -4,32 +4,42 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/text_util.h"  // EqualsNoCase
-
 namespace vr6200::files {
+
+// The line starting at `pos` (without its line end) and where the next one
+// starts. A line ends at LF, CR LF or a lone CR.
+struct LineAt {
+    std::string_view line;
+    size_t next;
+};
+inline LineAt NextLine(std::string_view text, size_t pos) {
+    const char* const begin = text.data() + pos;
+    const size_t left = text.size() - pos;
+    const void* lf = std::memchr(begin, '\n', left);
+    const size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+    if (const void* cr = std::memchr(begin, '\r', length)) {
+        const size_t line_length = static_cast<size_t>(static_cast<const char*>(cr) - begin);
+        const bool crlf = line_length + 1 < left && begin[line_length + 1] == '\n';
+        return {std::string_view(begin, line_length), pos + line_length + (crlf ? 2 : 1)};
+    }
+    return {std::string_view(begin, length), pos + length + 1};
+}
 
 // Calls on_line(line) for every line of text, without its line end. A line
 // ends at LF, CR LF or a lone CR; a final line without line end still counts.
 template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine&& on_line) {
-    size_t pos = 0;
-    const size_t size = text.size();
-    while (pos < size) {
-        size_t end = pos;
-        while (end < size && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        on_line(text.substr(pos, end - pos));
-        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') {
-            ++end;
-        }
-        pos = end + 1;
+    for (size_t pos = 0; pos < text.size();) {
+        const LineAt at = NextLine(text, pos);
+        on_line(at.line);
+        pos = at.next;
     }
 }
 
@@ -38,20 +48,34 @@ struct KeyValue {
     std::string_view value;
 };
 
+// Sorts pairs by key (byte-wise), keeping equal keys in their order.
+void SortPairsByKey(KeyValue* first, KeyValue* last);
+
 // One parsed entry: its pairs ordered by key (byte-wise, case-sensitive);
-// repeated keys keep their file order. Views point into the cut text.
+// repeated keys keep their file order. Views point into the cut text. The
+// order is established on the first call of pairs(): most entries of a file
+// are only looked at with Find and never need it.
 class ConfigEntry {
   public:
     ConfigEntry() = default;
-    explicit ConfigEntry(std::span<const KeyValue> pairs) : pairs_(pairs) {}
+    ConfigEntry(KeyValue* first, size_t count) : first_(first), count_(count), sorted_(count < 2) {}
 
-    std::span<const KeyValue> pairs() const { return pairs_; }
-    bool empty() const { return pairs_.empty(); }
-    // First value whose key equals `key` without regard to case.
+    std::span<const KeyValue> pairs() const {
+        if (!sorted_) {
+            SortPairsByKey(first_, first_ + count_);
+            sorted_ = true;
+        }
+        return {first_, count_};
+    }
+    bool empty() const { return count_ == 0; }
+    // The value of the first pair (in file order) whose key equals `key`
+    // without regard to case.
     std::optional<std::string_view> Find(std::string_view key) const;
 
   private:
-    std::span<const KeyValue> pairs_;
+    KeyValue* first_ = nullptr;
+    size_t count_ = 0;
+    mutable bool sorted_ = true;
 };
 
 // A configuration file cut into (section name, entry) pairs, ordered by
@@ -66,6 +90,9 @@ class ParsedConfig {
     };
 
     static ParsedConfig Cut(std::string_view text);
+    // Cuts another text into this object, reusing its memory.
+    void Recut(std::string_view text);
+    ParsedConfig() = default;
 
     ParsedConfig(ParsedConfig&&) = default;
     ParsedConfig& operator=(ParsedConfig&&) = default;
@@ -77,13 +104,36 @@ class ParsedConfig {
     std::span<const Item> Section(std::string_view name) const;
 
   private:
-    ParsedConfig() = default;
-
     std::vector<KeyValue> pairs_;
     std::vector<Item> items_;
 };
 
+// The first section line equal to `name` and the lines after it up to the
+// next section line (or the end): enough to look at one section without
+// cutting the whole text. Empty when there is no such section line.
+std::string_view FirstSectionText(std::string_view text, std::string_view name);
+
 // --- value forms -----------------------------------------------------------
+
+// Case-insensitive (ASCII) equality, inline: readers compare every key with
+// many names, and most differ in length already.
+inline bool KeyIs(std::string_view text, std::string_view name) {
+    if (text.size() != name.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        char a = text[i];
+        char b = name[i];
+        if (a != b) {
+            a = (a >= 'A' && a <= 'Z') ? static_cast<char>(a - 'A' + 'a') : a;
+            b = (b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : b;
+            if (a != b) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // The C conversion of a leading decimal number: leading white space, an
 // optional sign, digits; no digits gives 0. Saturates instead of overflowing.

@@ -208,29 +208,29 @@ void ReadNetwork(Exchange& exchange, const ConfigEntry& entry) {
     System& system = *exchange.GetSystem();
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
-        if (EqualsNoCase(pair.key, "ip_address")) {
+        if (KeyIs(pair.key, "ip_address")) {
             exchange.SetIpAddress(value);
-        } else if (EqualsNoCase(pair.key, "subnet")) {
+        } else if (KeyIs(pair.key, "subnet")) {
             exchange.SetSubnetMask(value);
-        } else if (EqualsNoCase(pair.key, "gateway")) {
+        } else if (KeyIs(pair.key, "gateway")) {
             exchange.SetGateway(value);
-        } else if (EqualsNoCase(pair.key, "webs_port")) {
+        } else if (KeyIs(pair.key, "webs_port")) {
             if (auto port = NumberIn(value, 0, 65535)) {
                 exchange.SetWebPort(*port);
             }
-        } else if (EqualsNoCase(pair.key, "tcp_port")) {
+        } else if (KeyIs(pair.key, "tcp_port")) {
             if (auto port = NumberIn(value, 0, 65535)) {
                 exchange.SetTcpPort(*port);
             }
-        } else if (EqualsNoCase(pair.key, "udp_port")) {
+        } else if (KeyIs(pair.key, "udp_port")) {
             if (auto port = NumberIn(value, 0, 65535)) {
                 exchange.SetUdpPort(*port);
             }
-        } else if (EqualsNoCase(pair.key, "multicast_addr")) {
+        } else if (KeyIs(pair.key, "multicast_addr")) {
             if (auto address = Address(value)) {
                 system.SetMulticastAddress(*address);
             }
-        } else if (EqualsNoCase(pair.key, "multicast_port")) {
+        } else if (KeyIs(pair.key, "multicast_port")) {
             if (exchange.GetExId() == 1) {
                 if (auto port = NumberIn(value, 0, 65535)) {
                     system.SetMulticastStartPort(*port);
@@ -244,15 +244,15 @@ void ReadWanAccess(Exchange& exchange, const ConfigEntry& entry) {
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
         const auto port = NumberIn(value, 0, 65535);
-        if (EqualsNoCase(pair.key, "wan_ip_addr")) {
+        if (KeyIs(pair.key, "wan_ip_addr")) {
             exchange.SetWanIpAddress(value);
-        } else if (EqualsNoCase(pair.key, "wan_webs_port") && port) {
+        } else if (KeyIs(pair.key, "wan_webs_port") && port) {
             exchange.SetWanWebPort(*port);
-        } else if (EqualsNoCase(pair.key, "wan_tcp_port") && port) {
+        } else if (KeyIs(pair.key, "wan_tcp_port") && port) {
             exchange.SetWanTcpPort(*port);
-        } else if (EqualsNoCase(pair.key, "wan_udp_port") && port) {
+        } else if (KeyIs(pair.key, "wan_udp_port") && port) {
             exchange.SetWanUdpPort(*port);
-        } else if (EqualsNoCase(pair.key, "network_id") && port) {
+        } else if (KeyIs(pair.key, "network_id") && port) {
             exchange.SetNetworkId(*port);
         }
     }
@@ -261,21 +261,21 @@ void ReadWanAccess(Exchange& exchange, const ConfigEntry& entry) {
 void ReadStreamSpec(Exchange& exchange, const ConfigEntry& entry) {
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
-        if (EqualsNoCase(pair.key, "fs") || EqualsNoCase(pair.key, "len")) {
+        if (KeyIs(pair.key, "fs") || KeyIs(pair.key, "len")) {
             // The two are only valid together.
             const auto fs = entry.Find("fs");
             const auto len = entry.Find("len");
             exchange.SetStreamSpec(fs ? ClampedNumber(*fs) : exchange.GetFs(),
                                    len ? ClampedNumber(*len) : exchange.GetLen());
-        } else if (EqualsNoCase(pair.key, "range")) {
+        } else if (KeyIs(pair.key, "range")) {
             exchange.SetRange(value);
-        } else if (EqualsNoCase(pair.key, "syn_mode")) {
+        } else if (KeyIs(pair.key, "syn_mode")) {
             exchange.SetSynMode(value);
-        } else if (EqualsNoCase(pair.key, "syn_source")) {
+        } else if (KeyIs(pair.key, "syn_source")) {
             exchange.SetSynSource(value);
-        } else if (EqualsNoCase(pair.key, "syn_multi")) {
+        } else if (KeyIs(pair.key, "syn_multi")) {
             exchange.SetSynMulti(value);
-        } else if (EqualsNoCase(pair.key, "syn_dest")) {
+        } else if (KeyIs(pair.key, "syn_dest")) {
             exchange.AddSynDest(value);
         }
     }
@@ -291,10 +291,10 @@ void ReadOtherEx(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "is_receive_multicast")) {
-            exchange.SetReceiveMulticast(*peer, EqualsNoCase(pair.value, "ENABLE") ? 1 : 0);
-        } else if (EqualsNoCase(pair.key, "is_connectable")) {
-            exchange.SetConnectable(*peer, EqualsNoCase(pair.value, "ENABLE") ? 1 : 0);
+        if (KeyIs(pair.key, "is_receive_multicast")) {
+            exchange.SetReceiveMulticast(*peer, KeyIs(pair.value, "ENABLE") ? 1 : 0);
+        } else if (KeyIs(pair.key, "is_connectable")) {
+            exchange.SetConnectable(*peer, KeyIs(pair.value, "ENABLE") ? 1 : 0);
         }
     }
 }
@@ -303,19 +303,19 @@ void ReadSystemEntry(Exchange& exchange, const ConfigEntry& entry) {
     System& system = *exchange.GetSystem();
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
-        if (EqualsNoCase(pair.key, "ex_name")) {
+        if (KeyIs(pair.key, "ex_name")) {
             exchange.SetExName(value);
-        } else if (EqualsNoCase(pair.key, "system_name")) {
+        } else if (KeyIs(pair.key, "system_name")) {
             exchange.SetSystemName(value);
-        } else if (EqualsNoCase(pair.key, "passwd")) {
+        } else if (KeyIs(pair.key, "passwd")) {
             exchange.SetPassword(value);
-        } else if (EqualsNoCase(pair.key, "sta_no_digits")) {
+        } else if (KeyIs(pair.key, "sta_no_digits")) {
             system.SetStaNoDigits(ClampedNumber(value));
-        } else if (EqualsNoCase(pair.key, "pag_no_digits")) {
+        } else if (KeyIs(pair.key, "pag_no_digits")) {
             system.SetPagNoDigits(ClampedNumber(value));
-        } else if (EqualsNoCase(pair.key, "ctrl_no_digits")) {
+        } else if (KeyIs(pair.key, "ctrl_no_digits")) {
             system.SetCtrlNoDigits(ClampedNumber(value));
-        } else if (EqualsNoCase(pair.key, "sta_passwd")) {
+        } else if (KeyIs(pair.key, "sta_passwd")) {
             system.SetStationPassword(value);
         }
     }
@@ -325,35 +325,35 @@ void ReadFunction(Exchange& exchange, const ConfigEntry& entry) {
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
         const std::string_view key = pair.key;
-        if (EqualsNoCase(key, "is_abs_xfer")) {
+        if (KeyIs(key, "is_abs_xfer")) {
             exchange.SetAbsXfer(value);
-        } else if (EqualsNoCase(key, "is_time_xfer")) {
+        } else if (KeyIs(key, "is_time_xfer")) {
             exchange.SetTimeXfer(value);
-        } else if (EqualsNoCase(key, "is_busy_xfer")) {
+        } else if (KeyIs(key, "is_busy_xfer")) {
             exchange.SetBusyXfer(value);
-        } else if (EqualsNoCase(key, "is_no_ans_xfer")) {
+        } else if (KeyIs(key, "is_no_ans_xfer")) {
             exchange.SetNoAnsXfer(value);
-        } else if (EqualsNoCase(key, "abs_xfer_start_time")) {
+        } else if (KeyIs(key, "abs_xfer_start_time")) {
             exchange.SetAbsXferStartTime(value);
-        } else if (EqualsNoCase(key, "abs_xfer_end_time")) {
+        } else if (KeyIs(key, "abs_xfer_end_time")) {
             exchange.SetAbsXferEndTime(value);
-        } else if (EqualsNoCase(key, "no_ans_time")) {
+        } else if (KeyIs(key, "no_ans_time")) {
             exchange.SetNoAnsTime(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "alert_time")) {
+        } else if (KeyIs(key, "alert_time")) {
             exchange.SetAlertTime(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "cnv_time")) {
+        } else if (KeyIs(key, "cnv_time")) {
             exchange.SetCnvTime(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "pag_time")) {
+        } else if (KeyIs(key, "pag_time")) {
             exchange.SetPagTime(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "oneshot_time")) {
+        } else if (KeyIs(key, "oneshot_time")) {
             exchange.SetOneshotTime(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "pag_answer_mode")) {
+        } else if (KeyIs(key, "pag_answer_mode")) {
             exchange.SetPagAnswerMode(value);
-        } else if (EqualsNoCase(key, "pag_priority_mode")) {
+        } else if (KeyIs(key, "pag_priority_mode")) {
             exchange.SetPagPriorityMode(value);
-        } else if (EqualsNoCase(key, "calling_party_indication_mode")) {
+        } else if (KeyIs(key, "calling_party_indication_mode")) {
             exchange.SetCallingPartyIndicationMode(value);
-        } else if (EqualsNoCase(key, "ds_out_mode")) {
+        } else if (KeyIs(key, "ds_out_mode")) {
             exchange.SetDsOutMode(value);
         }
     }
@@ -449,15 +449,27 @@ std::string WriteExchangeFile(Exchange& exchange, const std::tm& written_at) {
     return text;
 }
 
-void ReadSection(Exchange& exchange, std::string_view section, const ConfigEntry& entry) {
+namespace {
+
+// The reader of a section name, or none for the file header, "[header]" and
+// unknown names.
+SectionReader FindReader(const Exchange& exchange, std::string_view section) {
     if (section == exchange.GetSystem()->GetFileHeader()) {
-        return;
+        return nullptr;
     }
     for (const SectionName& known : kSectionReaders) {
         if (section == known.name) {
-            known.reader(exchange, entry);
-            return;
+            return known.reader;
         }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ReadSection(Exchange& exchange, std::string_view section, const ConfigEntry& entry) {
+    if (SectionReader reader = FindReader(exchange, section)) {
+        reader(exchange, entry);
     }
 }
 
@@ -498,7 +510,7 @@ void ApplyStationModel(Exchange& exchange, const ConfigEntry& entry) {
     }
     const int line = static_cast<int>(ref.number);
     const Station* station = exchange.GetStation(line);
-    if (station && !EqualsNoCase(*type, station->GetModelName())) {
+    if (station && !KeyIs(*type, station->GetModelName())) {
         exchange.ChangeStationModel(line, std::string(*type));  // unknown: unchanged
     }
 }
@@ -524,16 +536,24 @@ bool ApplyParsed(System& system, const ParsedConfig& parsed) {
         detail::ApplyStationNumber(system, item.entry);
     }
     for (const auto& item : parsed.Section("[station_attribute]")) {
-        ReadSection(*exchange, item.section, item.entry);
+        detail::ReadStationAttributeRecord(*exchange, item.entry);
     }
     for (const auto& item : station_entries) {
-        ReadSection(*exchange, item.section, item.entry);
+        detail::ReadStationRecord(*exchange, item.entry);
     }
+    // Entries of one section line come together: look their reader up once.
+    const char* reader_section = nullptr;
+    SectionReader reader = nullptr;
     for (const auto& item : parsed.items()) {
-        if (item.section == "[station_attribute]" || item.section == "[station]") {
-            continue;  // applied above
+        if (item.section.data() != reader_section) {
+            reader_section = item.section.data();
+            const bool applied_above =
+                item.section == "[station_attribute]" || item.section == "[station]";
+            reader = applied_above ? nullptr : FindReader(*exchange, item.section);
         }
-        ReadSection(*exchange, item.section, item.entry);
+        if (reader) {
+            reader(*exchange, item.entry);
+        }
     }
     exchange->SetNapt(WanDiffersFromLan(*exchange) ? 1 : 0);
     return true;
@@ -546,29 +566,30 @@ bool ReadExchangeFile(System& system, std::string_view text) {
 }
 
 int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts) {
-    std::vector<ParsedConfig> parsed;
-    parsed.reserve(texts.size());
-    for (std::string_view text : texts) {
-        parsed.push_back(ParsedConfig::Cut(text));
-    }
     // Unit and station models of all files first: references read later then
-    // land on the final objects and keep the order the files give them.
-    for (const ParsedConfig& file : parsed) {
+    // land on the final objects and keep the order the files give them. Only
+    // the two sections that name models are cut for this.
+    for (std::string_view text : texts) {
+        const ParsedConfig system_section = ParsedConfig::Cut(FirstSectionText(text, "[system]"));
         const ConfigEntry* system_entry = nullptr;
-        const auto slot = NamedSlot(system, file, &system_entry);
+        const auto slot = NamedSlot(system, system_section, &system_entry);
         if (!slot) {
             continue;
         }
         ApplyUnitModel(system, *slot, *system_entry);
         if (Exchange* exchange = system.GetExchange(*slot)) {
-            for (const auto& item : file.Section("[station_attribute]")) {
+            const ParsedConfig attributes =
+                ParsedConfig::Cut(FirstSectionText(text, "[station_attribute]"));
+            for (const auto& item : attributes.items()) {
                 ApplyStationModel(*exchange, item.entry);
             }
         }
     }
     int applied = 0;
-    for (const ParsedConfig& file : parsed) {
-        applied += ApplyParsed(system, file) ? 1 : 0;
+    ParsedConfig parsed;  // one buffer for all files
+    for (std::string_view text : texts) {
+        parsed.Recut(text);
+        applied += ApplyParsed(system, parsed) ? 1 : 0;
     }
     return applied;
 }

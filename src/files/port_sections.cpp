@@ -307,11 +307,11 @@ void ReadAudioInRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "audio_in_mode")) {
+        if (KeyIs(pair.key, "audio_in_mode")) {
             input->SetMode(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "access")) {
+        } else if (KeyIs(pair.key, "access")) {
             input->SetAccess(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "block_gr_no")) {
+        } else if (KeyIs(pair.key, "block_gr_no")) {
             JoinBlockGroup(*exchange.GetSystem(), input, pair.value);
         }
     }
@@ -324,7 +324,7 @@ void ReadAudioOutRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "audio_out_mode")) {
+        if (KeyIs(pair.key, "audio_out_mode")) {
             output->SetMode(std::string(pair.value));
         }
     }
@@ -337,7 +337,7 @@ void ReadEinModeRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "ein_mode")) {
+        if (KeyIs(pair.key, "ein_mode")) {
             input->SetMode(std::string(pair.value));
         }
     }
@@ -350,9 +350,9 @@ void ReadEoutModeRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "operation_number")) {
+        if (KeyIs(pair.key, "operation_number")) {
             output->SetOperationNumber(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "block_gr_no")) {
+        } else if (KeyIs(pair.key, "block_gr_no")) {
             JoinBlockGroup(*exchange.GetSystem(), output, pair.value);
         }
     }
@@ -368,13 +368,13 @@ void ReadGroupBlockRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "block_gr_no")) {
+        if (KeyIs(pair.key, "block_gr_no")) {
             group->SetNumber(*group_number);
-        } else if (EqualsNoCase(pair.key, "call_block_no")) {
+        } else if (KeyIs(pair.key, "call_block_no")) {
             if (auto blocked = NumberIn(pair.value, 0, system.GetMaxBlockGroup())) {
                 group->AddBlockedGroup(system.GetBlockGroup(*blocked));
             }
-        } else if (EqualsNoCase(pair.key, "pag_block_no")) {
+        } else if (KeyIs(pair.key, "pag_block_no")) {
             if (auto zone = NumberIn(pair.value, 0, system.GetMaxPagingZone())) {
                 if (Paging* blocked = system.GetPagingZone(*zone)) {
                     group->AddBlockedZone(blocked);
@@ -393,15 +393,15 @@ void ReadPagingRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "pag_id")) {
+        if (KeyIs(pair.key, "pag_id")) {
             zone->SetNumber(*number);
-        } else if (EqualsNoCase(pair.key, "pag_name")) {
+        } else if (KeyIs(pair.key, "pag_name")) {
             zone->SetName(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "pag_sta")) {
+        } else if (KeyIs(pair.key, "pag_sta")) {
             if (Station* station = StationOf(system, ParseUnitRef(pair.value))) {
                 zone->AddStation(station);
             }
-        } else if (EqualsNoCase(pair.key, "pag_pa")) {
+        } else if (KeyIs(pair.key, "pag_pa")) {
             const UnitRef ref = ParseUnitRef(pair.value);
             Exchange* unit = ExchangeOf(system, ref);
             if (unit && ref.number >= 1 && ref.number <= ExchangeImpl::kAudioOuts) {
@@ -421,15 +421,15 @@ void ReadAudioInAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
     }
     for (const KeyValue& pair : entry.pairs()) {
         const std::string value(pair.value);
-        if (EqualsNoCase(pair.key, "audio_in_mode")) {
+        if (KeyIs(pair.key, "audio_in_mode")) {
             input->SetMode(value);
-        } else if (EqualsNoCase(pair.key, "pag_id")) {
+        } else if (KeyIs(pair.key, "pag_id")) {
             input->SetPagingZone(ZoneOf(*exchange.GetSystem(), value));
-        } else if (EqualsNoCase(pair.key, "input_level")) {
+        } else if (KeyIs(pair.key, "input_level")) {
             input->SetInputLevel(ClampedNumber(value));
-        } else if (EqualsNoCase(pair.key, "line_attr")) {
+        } else if (KeyIs(pair.key, "line_attr")) {
             input->SetLineAttr(value);
-        } else if (EqualsNoCase(pair.key, "line_start")) {
+        } else if (KeyIs(pair.key, "line_start")) {
             input->SetLineStart(value);
         }
     }
@@ -442,9 +442,9 @@ void ReadAudioOutAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "audio_out_mode")) {
+        if (KeyIs(pair.key, "audio_out_mode")) {
             output->SetMode(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "output_level")) {
+        } else if (KeyIs(pair.key, "output_level")) {
             output->SetOutputLevel(ClampedNumber(pair.value));
         }
     }
@@ -458,18 +458,18 @@ void ReadEinAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
     }
     System& system = *exchange.GetSystem();
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "ein_mode")) {
+        if (KeyIs(pair.key, "ein_mode")) {
             input->SetMode(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "input_signal_no")) {
+        } else if (KeyIs(pair.key, "input_signal_no")) {
             const UnitRef ref = ParseUnitRef(pair.value);
             if (Exchange* unit = ExchangeOf(system, ref)) {
                 input->SetInputSignal(ref.number >= 1 && ref.number <= ExchangeImpl::kAudioIns
                                           ? unit->GetAudioIn(static_cast<int>(ref.number))
                                           : nullptr);
             }
-        } else if (EqualsNoCase(pair.key, "pag_id")) {
+        } else if (KeyIs(pair.key, "pag_id")) {
             input->SetPagingZone(ZoneOf(system, pair.value));
-        } else if (EqualsNoCase(pair.key, "bridge_eout")) {
+        } else if (KeyIs(pair.key, "bridge_eout")) {
             const UnitRef ref = ParseUnitRef(pair.value);
             if (Exchange* unit = ExchangeOf(system, ref)) {
                 input->SetBridgeOutput(ref.number >= 1 && ref.number <= ExchangeImpl::kContactOuts

@@ -193,14 +193,17 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& erro
         return std::nullopt;
     }
     std::string bytes;
-    bytes.resize(static_cast<size_t>(info.st_size));
+    // One byte more than the file holds, so that the end shows without regrowing.
+    bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (bytes.size() >= max_bytes) {
-                break;
+            if (bytes.size() > max_bytes) {
+                error = "Cannot read " + path.string() + ": file too large";
+                ::close(fd);
+                return std::nullopt;
             }
-            bytes.resize(std::min(max_bytes, bytes.size() + 65536));  // file grew meanwhile
+            bytes.resize(bytes.size() + 65536);  // the file grew meanwhile
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {

@@ -37,8 +37,8 @@ const std::string& MonitorKey(int group, int position) {
 
 bool ParseMonitorKey(std::string_view key, int& group, int& position) {
     // "mon_grp" digit "_sta" 1..2 digits, without regard to case.
-    if (key.size() < 13 || key.size() > 14 || !EqualsNoCase(key.substr(0, 7), "mon_grp") ||
-        !EqualsNoCase(key.substr(8, 4), "_sta")) {
+    if (key.size() < 13 || key.size() > 14 || !KeyIs(key.substr(0, 7), "mon_grp") ||
+        !KeyIs(key.substr(8, 4), "_sta")) {
         return false;
     }
     group = key[7] - '0';
@@ -75,8 +75,13 @@ std::optional<int> RecordLine(const ConfigEntry& entry, long long* unit = nullpt
     return static_cast<int>(ref.number);
 }
 
-void SetNumberAndIndex(Station& station, const std::string& number) {
-    if (station.SetStaNo(number)) {
+void SetNumberAndIndex(Station& station, std::string_view number) {
+    // Every file repeats every station number: most are already in place.
+    const std::string& current = station.GetImpl()->staNo;
+    if (number == current && !number.empty()) {
+        return;
+    }
+    if (station.SetStaNo(std::string(number))) {
         // The system keeps its station-number directory on this notice.
         station.NotifyObservers(kHintStaNo);
     }
@@ -350,7 +355,7 @@ void ApplyStationNumber(System& system, const ConfigEntry& entry) {
         return;
     }
     if (Station* station = StationOf(system, ParseUnitRef(*id))) {
-        SetNumberAndIndex(*station, std::string(*number));
+        SetNumberAndIndex(*station, *number);
     }
 }
 
@@ -369,11 +374,11 @@ void ReadStationRecord(Exchange& exchange, const ConfigEntry& entry) {
         if (pair.value.empty()) {
             continue;
         }
-        if (EqualsNoCase(pair.key, "sta_no")) {
-            SetNumberAndIndex(*station, std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "sta_name")) {
+        if (KeyIs(pair.key, "sta_no")) {
+            SetNumberAndIndex(*station, pair.value);
+        } else if (KeyIs(pair.key, "sta_name")) {
             station->SetStaName(std::string(pair.value));
-        } else if (EqualsNoCase(pair.key, "block_gr_no")) {
+        } else if (KeyIs(pair.key, "block_gr_no")) {
             JoinBlockGroup(system, station, pair.value);
         }
     }
@@ -385,7 +390,7 @@ void ReadStationAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     if (const auto type = entry.Find("sta_type")) {
-        if (!EqualsNoCase(*type, exchange.GetStation(*line)->GetModelName())) {
+        if (!KeyIs(*type, exchange.GetStation(*line)->GetModelName())) {
             exchange.ChangeStationModel(*line, std::string(*type));  // unknown: unchanged
         }
     }
@@ -402,41 +407,41 @@ void ReadStationAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
         }
         int group = 0;
         int position = 0;
-        if (EqualsNoCase(key, "is_enable_pag")) {
+        if (KeyIs(key, "is_enable_pag")) {
             if (auto flag = ParseEnableDisable(value)) {
                 station->SetPagingAccess(*flag);
             }
-        } else if (EqualsNoCase(key, "is_enable_ctrl")) {
+        } else if (KeyIs(key, "is_enable_ctrl")) {
             if (auto flag = ParseEnableDisable(value)) {
                 station->SetControlAccess(*flag);
             }
-        } else if (EqualsNoCase(key, "priority_sta")) {
+        } else if (KeyIs(key, "priority_sta")) {
             if (auto flag = ParseEnableDisable(value)) {
                 station->SetPriorityAccess(*flag);
             }
-        } else if (EqualsNoCase(key, "door_sta_timer")) {
+        } else if (KeyIs(key, "door_sta_timer")) {
             if (auto flag = ParseOnOff(value)) {
                 station->SetDoorStationMode(*flag);
             }
-        } else if (EqualsNoCase(key, "auto_callsig")) {
+        } else if (KeyIs(key, "auto_callsig")) {
             if (auto flag = ParseOnOff(value)) {
                 station->SetAutoCallTone(*flag);
             }
-        } else if (EqualsNoCase(key, "manual_callsig")) {
+        } else if (KeyIs(key, "manual_callsig")) {
             if (auto flag = ParseOnOff(value)) {
                 station->SetManualCallTone(*flag);
             }
-        } else if (EqualsNoCase(key, "priority_lim")) {
+        } else if (KeyIs(key, "priority_lim")) {
             if (auto flag = ParseOnOff(value)) {
                 station->SetPriorityRefusal(*flag);
             }
-        } else if (EqualsNoCase(key, "receipt_mode")) {
-            if (EqualsNoCase(value, "AUTO")) {
+        } else if (KeyIs(key, "receipt_mode")) {
+            if (KeyIs(value, "AUTO")) {
                 station->SetReceiptMode(1);
-            } else if (EqualsNoCase(value, "MANUAL")) {
+            } else if (KeyIs(value, "MANUAL")) {
                 station->SetReceiptMode(0);
             }
-        } else if (EqualsNoCase(key, "door_remote") || EqualsNoCase(key, "calling_no")) {
+        } else if (KeyIs(key, "door_remote") || KeyIs(key, "calling_no")) {
             const UnitRef ref = ParseUnitRef(value);
             Exchange* unit = ExchangeOf(system, ref);
             if (!unit) {
@@ -445,26 +450,26 @@ void ReadStationAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
             ContactOut* output = ref.number >= 1 && ref.number <= ExchangeImpl::kContactOuts
                                      ? unit->GetContactOut(static_cast<int>(ref.number))
                                      : nullptr;
-            if (EqualsNoCase(key, "door_remote")) {
+            if (KeyIs(key, "door_remote")) {
                 station->SetDoorRemote(output);
             } else {
                 station->SetCallingOutput(output);
             }
-        } else if (EqualsNoCase(key, "called_no")) {
+        } else if (KeyIs(key, "called_no")) {
             if (Station* called = StationOf(system, ParseUnitRef(value))) {
                 station->AddCalled(called);
             }
-        } else if (EqualsNoCase(key, "gr_member")) {
+        } else if (KeyIs(key, "gr_member")) {
             if (Station* member = StationOf(system, ParseUnitRef(value))) {
                 station->AddGroupMember(member);
             }
-        } else if (EqualsNoCase(key, "mic_level")) {
+        } else if (KeyIs(key, "mic_level")) {
             station->SetMicLevel(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "sp_level")) {
+        } else if (KeyIs(key, "sp_level")) {
             station->SetSpeakerLevel(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "sig_level")) {
+        } else if (KeyIs(key, "sig_level")) {
             station->SetSignalLevel(ClampedNumber(value));
-        } else if (EqualsNoCase(key, "mon_time")) {
+        } else if (KeyIs(key, "mon_time")) {
             station->SetMonitorTime(ClampedNumber(value));
         } else if (ParseMonitorKey(key, group, position)) {
             const UnitRef ref = ParseUnitRef(value);
@@ -493,13 +498,13 @@ void ReadTransferRecord(Exchange& exchange, const ConfigEntry& entry) {
             continue;
         }
         Station* target = StationOf(system, ref);
-        if (EqualsNoCase(pair.key, "xfer_time")) {
+        if (KeyIs(pair.key, "xfer_time")) {
             station->SetTimeForwarding(target);
-        } else if (EqualsNoCase(pair.key, "xfer_abs")) {
+        } else if (KeyIs(pair.key, "xfer_abs")) {
             station->SetCallForwarding(target);
-        } else if (EqualsNoCase(pair.key, "xfer_noans")) {
+        } else if (KeyIs(pair.key, "xfer_noans")) {
             station->SetAbsenceTransfer(target);
-        } else if (EqualsNoCase(pair.key, "xfer_busy")) {
+        } else if (KeyIs(pair.key, "xfer_busy")) {
             station->SetGroupHunting(target);
         }
     }
@@ -513,7 +518,7 @@ void ReadOnetouchRecord(Exchange& exchange, const ConfigEntry& entry) {
     }
     for (const KeyValue& pair : entry.pairs()) {
         for (const char* key : kOnetouchKeys) {
-            if (EqualsNoCase(pair.key, key)) {
+            if (KeyIs(pair.key, key)) {
                 station->SetOnetouch(key, std::string(pair.value));  // empty empties it
             }
         }
@@ -528,7 +533,7 @@ void ReadAutodialRecord(Exchange& exchange, const ConfigEntry& entry) {
     }
     for (const KeyValue& pair : entry.pairs()) {
         for (const char* key : kAutodialKeys) {
-            if (EqualsNoCase(pair.key, key)) {
+            if (KeyIs(pair.key, key)) {
                 station->SetAutodial(key, std::string(pair.value));
             }
         }
@@ -542,7 +547,7 @@ void ReadBgmModeRecord(Exchange& exchange, const ConfigEntry& entry) {
         return;
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "bgm_mode")) {
+        if (KeyIs(pair.key, "bgm_mode")) {
             // The input number fits one byte; anything else means none.
             station->SetBgmInput(NumberIn(pair.value, 0, 255).value_or(0));
         }
@@ -551,7 +556,7 @@ void ReadBgmModeRecord(Exchange& exchange, const ConfigEntry& entry) {
 
 void ReadRemoteRecord(Exchange& exchange, const ConfigEntry& entry) {
     const auto id = entry.Find("remote_id");
-    if (!id || id->empty() || EqualsNoCase(*id, "NONE")) {
+    if (!id || id->empty() || KeyIs(*id, "NONE")) {
         return;
     }
     System& system = *exchange.GetSystem();
@@ -564,7 +569,7 @@ void ReadRemoteRecord(Exchange& exchange, const ConfigEntry& entry) {
         group = system.GetRemoteGroup(representative);
     }
     for (const KeyValue& pair : entry.pairs()) {
-        if (EqualsNoCase(pair.key, "remote_ans")) {
+        if (KeyIs(pair.key, "remote_ans")) {
             if (Station* member = StationOf(system, ParseUnitRef(pair.value))) {
                 group->AddMember(member);
             }

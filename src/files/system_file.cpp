@@ -54,23 +54,23 @@ std::string WriteSystemFile(const System& system) {
 
 void ReadSystemFile(System& system, std::string_view text) {
     ForEachKeyLine(text, [&](std::string_view key, std::string_view value) {
-        if (EqualsNoCase(key, "system_name")) {
+        if (KeyIs(key, "system_name")) {
             system.SetSystemName(std::string(value));
-        } else if (EqualsNoCase(key, "passwd")) {
+        } else if (KeyIs(key, "passwd")) {
             // Decoded under the system name in force now: the writer puts the
             // name first.
             system.SetPassword(std::string(value));
-        } else if (EqualsNoCase(key, "sta_no_digits")) {
+        } else if (KeyIs(key, "sta_no_digits")) {
             system.SetStaNoDigits(static_cast<int>(LeadingNumber(value)));
-        } else if (EqualsNoCase(key, "multicast_start_port")) {
+        } else if (KeyIs(key, "multicast_start_port")) {
             if (auto port = LeadingNumberIn(value, 0, 65535)) {
                 system.SetMulticastStartPort(static_cast<int>(*port));
             }
-        } else if (EqualsNoCase(key, "start_ipaddr")) {
+        } else if (KeyIs(key, "start_ipaddr")) {
             if (auto address = vr6200::ParseIpv4(value)) {
                 system.SetStartAddress(*address);
             }
-        } else if (EqualsNoCase(key, "assign_no")) {
+        } else if (KeyIs(key, "assign_no")) {
             if (auto count = LeadingNumberIn(value, 0, INT32_MAX)) {
                 system.SetAssignCount(static_cast<uint32_t>(*count));
             }
@@ -170,11 +170,11 @@ bool CheckSystemPassword(std::string_view system_name, std::string_view plain_pa
     }
     std::optional<std::string_view> stored;
     ForEachKeyLine(*text, [&](std::string_view key, std::string_view value) {
-        if (!stored && EqualsNoCase(key, "passwd")) {
+        if (!stored && KeyIs(key, "passwd")) {
             stored = value;
         }
     });
-    return stored && EqualsNoCase(EncodePassword(system_name, plain_password), *stored);
+    return stored && KeyIs(EncodePassword(system_name, plain_password), *stored);
 }
 
 std::map<std::string, fs::path> ScanSystems(const fs::path& working_dir) {

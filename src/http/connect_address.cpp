@@ -30,9 +30,16 @@ bool HasDuplicateConnectAddress(const std::vector<ConnectKeys>& units) {
     };
     for (size_t i = 0; i < units.size(); ++i) {
         const ConnectKeys& u = units[i];
-        std::string id = ":" + std::to_string(u.network_id);
-        std::string lan = std::to_string(u.web_port) + ":" + DottedAddress(u.lan_address) + id;
-        std::string wan = std::to_string(u.wan_web_port) + ":" + DottedAddress(u.wan_address) + id;
+        // Appended piece by piece: GCC 12 at -O3 misreads `"literal" + string`
+        // as an overlapping copy and -Werror stops the build.
+        auto key = [&u](int port, std::uint32_t address) {
+            std::string text = std::to_string(port);
+            text.append(":").append(DottedAddress(address)).append(":");
+            text.append(std::to_string(u.network_id));
+            return text;
+        };
+        std::string lan = key(u.web_port, u.lan_address);
+        std::string wan = key(u.wan_web_port, u.wan_address);
         if (!claim(lan, i) || !claim(wan, i))
             return true;
     }

@@ -203,6 +203,10 @@ std::unique_ptr<Station> Exchange::SetStation(int line, std::unique_ptr<Station>
     if (station == nullptr || n < 1 || n > GetStationCount() || n > ExchangeImpl::kStations) {
         return nullptr;
     }
+    // The line's settings record is shared by its successive station objects.
+    if (station->GetImpl() != impl_->stationRecords[n - 1].get()) {
+        return nullptr;
+    }
     std::unique_ptr<Station> old = std::move(impl_->stations[n - 1]);
     impl_->stations[n - 1] = std::move(station);
     if (old != nullptr) {

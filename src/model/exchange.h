@@ -115,8 +115,9 @@ class Exchange : public Observable, public ExchangeListener {
 
     virtual Station* GetStation(int line) const;  // 1..16, whatever the capacity
     // Stores station on the line and returns the old one after telling its referrers
-    // (NotifyReplaced). Refused (null returned, station destroyed) for a line outside
-    // the capacity or a model the unit does not take.
+    // (NotifyReplaced). The station must be built on the line's own StationImpl.
+    // Refused (null returned, station destroyed) for a line outside the capacity, a
+    // foreign settings record or a model the unit does not take.
     virtual std::unique_ptr<Station> SetStation(int line, std::unique_ptr<Station> station);
     virtual AudioIn* GetAudioIn(int n) const;
     virtual AudioOut* GetAudioOut(int n) const;

@@ -25,7 +25,9 @@ int RemoteAnsGroup::AddMember(Station* station) {
         if (!HasMember(station) && GetMemberCount() < kMaxMembers) {
             members_.push_back(station);
         }
-        station->AddReferrer(this);
+        if (HasMember(station)) {
+            station->AddReferrer(this);  // registered exactly while a member
+        }
         return 0;
     }
     if (HasMember(station)) {
@@ -100,8 +102,12 @@ void RemoteAnsGroup::OnStationReplaced(Station* oldStation, Station* newStation)
         return;
     }
     // Swap in place: membership, representative and filing move to the new object.
-    std::replace(members_.begin(), members_.end(), oldStation, newStation);
-    members_.erase(std::unique(members_.begin(), members_.end()), members_.end());
+    auto oldEntry = std::find(members_.begin(), members_.end(), oldStation);
+    if (HasMember(newStation)) {
+        members_.erase(oldEntry);
+    } else {
+        *oldEntry = newStation;
+    }
     oldStation->RemoveReferrer(this);
     if (oldStation->GetRemoteGroup() == this) {
         oldStation->SetRemoteGroup(nullptr);

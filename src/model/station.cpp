@@ -312,7 +312,11 @@ int Station::SetValue(const std::string& key, const std::string& value) {
         if (value.empty() || value.size() > 3 || !IsAllDigits(value)) {
             return 0;
         }
-        impl_->staId = static_cast<std::uint8_t>(std::stoi(value));
+        const int id = std::stoi(value);
+        if (id > 255) {
+            return 0;
+        }
+        impl_->staId = static_cast<std::uint8_t>(id);
         return 1;
     }
     if (EqualsNoCase(key, "sta_no")) {

@@ -144,7 +144,8 @@ Exchange* System::GetExchange(int slot) const {
 }
 
 std::unique_ptr<Exchange> System::SetExchange(int slot, std::unique_ptr<Exchange> exchange) {
-    if (slot < 1 || slot > static_cast<int>(exchanges_.size())) {
+    // Every slot always holds a front object.
+    if (exchange == nullptr || slot < 1 || slot > static_cast<int>(exchanges_.size())) {
         return nullptr;
     }
     std::unique_ptr<Exchange> old = std::move(exchanges_[slot - 1]);
@@ -436,9 +437,13 @@ void System::DeleteRemoteGroup(RemoteAnsGroup* group) {
     // editor sets the pointer on every station): it must not keep a dead pointer.
     for (const auto& record : records_) {
         for (const auto& station : record->stations) {
-            if (station != nullptr && station->GetRemoteGroup() == group) {
+            if (station == nullptr) {
+                continue;
+            }
+            if (station->GetRemoteGroup() == group) {
                 station->SetRemoteGroup(nullptr);
             }
+            station->RemoveReferrer(group);
         }
     }
     auto it = std::find_if(remoteGroups_.begin(), remoteGroups_.end(),

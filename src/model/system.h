@@ -62,7 +62,7 @@ class System : public Observable, public Observer, public StationListener {
     Exchange* GetExchange(int slot) const;
     // Stores exchange in the slot and returns the previous front object (its data record
     // stays, owned by the system). Listeners of the old one hear OnExchangeReplaced.
-    // Out of range: null, and exchange is destroyed.
+    // Out of range or a null exchange: null, nothing changes (exchange is destroyed).
     std::unique_ptr<Exchange> SetExchange(int slot, std::unique_ptr<Exchange> exchange);
     // Replaces the slot's front object by one of modelName on the same data record.
     // Returns the new object, or null (nothing changed) for an unknown model.

@@ -65,6 +65,16 @@ bool FaultList(bool& flag, std::vector<int>& list, const std::string& value, std
     return true;
 }
 
+// An option of the web side, checked by its own parser.
+bool WebOption(SimOptions& o, const char* name, const std::string& value, std::string& error) {
+    std::string why;
+    if (ParseWebSimOption({name, value}, 0, o.web, why) == 2) {
+        return true;
+    }
+    error = why.empty() ? "bad value" : why;
+    return false;
+}
+
 const std::vector<OptionSpec>& OptionTable() {
     static const std::vector<OptionSpec> table = {
         {"help", Value::kNone, "show this text",
@@ -142,6 +152,53 @@ const std::vector<OptionSpec>& OptionTable() {
         {"oversized-datagrams", Value::kNone, "send an oversized datagram before each answer",
          [](SimOptions& o, const std::string&, std::string&) {
              return o.udp.oversized_datagrams = true;
+         }},
+        {"first-address", Value::kRequired,
+         "ADDR: site address of the first generated unit (default 192.168.1.11)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--first-address", v, e);
+         }},
+        {"web-port", Value::kRequired, "PORT: web port of the generated units (default 80)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--web-port", v, e);
+         }},
+        {"web-listen", Value::kRequired,
+         "ADDR:PORT: loopback address and port the units' web servers share (default "
+         "127.0.0.1:0, any free port)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             if (!WebOption(o, "--listen", v, e)) {
+                 return false;
+             }
+             const auto address = scan::ParseDottedQuad(o.web.options.listen_address);
+             if (!address || !scan::IsLoopback(*address)) {
+                 e = "expected an address in 127.0.0.0/8";
+                 return false;
+             }
+             return true;
+         }},
+        {"no-web", Value::kNone, "do not answer over HTTP",
+         [](SimOptions& o, const std::string&, std::string&) {
+             o.web_enabled = false;
+             return true;
+         }},
+        {"auth", Value::kRequired, "basic|digest: the units' HTTP authentication (default digest)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--auth", v, e);
+         }},
+        {"system-name", Value::kRequired, "NAME: the units' system name (default VR-6200)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--system-name", v, e);
+         }},
+        {"password", Value::kRequired,
+         "PLAIN: the units' plain system password (default: the default password)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--password", v, e);
+         }},
+        {"fault", Value::kRequired,
+         "N:KIND: unit N's web server misbehaves; KIND is drop, delay=MS, unauthorized, cut or "
+         "no-length (repeatable)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return WebOption(o, "--fault", v, e);
          }},
     };
     return table;
@@ -240,8 +297,15 @@ std::string SimUsage(const std::string& program) {
 
 void BuildUnitTable(const SimOptions& options, SimUnitTable& table) {
     std::vector<SimUnit> units;
+    const auto first = scan::ParseDottedQuad(options.web.first_address);
     for (int i = 0; i < options.generated_units; ++i) {
-        units.push_back(MakeGeneratedUnit(i));
+        SimUnit unit = MakeGeneratedUnit(i);
+        if (first) {
+            unit.ip_address = *first + static_cast<scan::Ipv4>(i);
+            unit.gateway = (unit.ip_address & 0xFFFFFF00u) | 1u;
+        }
+        unit.web_port = static_cast<std::uint16_t>(options.web.web_port);
+        units.push_back(unit);
     }
     units.insert(units.end(), options.units.begin(), options.units.end());
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -255,6 +319,38 @@ void BuildUnitTable(const SimOptions& options, SimUnitTable& table) {
             unit.empty_type || Listed(options.empty_type, options.empty_type_units, number);
         table.Add(unit);
     }
+}
+
+}  // namespace vr6200::sim
+
+namespace vr6200::sim {
+
+std::vector<WebUnit> BuildWebUnits(const SimOptions& options, const SimUnitTable& table,
+                                   std::string& error) {
+    const std::vector<SimUnit> units = table.Snapshot();
+    WebSimSetup setup = options.web;
+    setup.unit_count = static_cast<int>(units.size());
+    std::vector<WebUnit> web = BuildWebUnits(setup, error);
+    if (web.size() != units.size()) {
+        return {};
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        web[i].address = scan::FormatIpv4(units[i].ip_address);
+        web[i].port = units[i].web_port;
+    }
+    return web;
+}
+
+WebSimOptions JoinedWebOptions(const SimOptions& options, const SimUnitTable& table) {
+    WebSimOptions web = options.web.options;
+    web.site_addresses = [&table] {
+        std::vector<SiteAddress> sites;
+        for (const SimUnit& unit : table.Snapshot()) {
+            sites.push_back({scan::FormatIpv4(unit.ip_address), unit.web_port});
+        }
+        return sites;
+    };
+    return web;
 }
 
 }  // namespace vr6200::sim

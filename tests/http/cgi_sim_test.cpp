@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "model/password.h"
 #include "sim_fixture.h"
 
 namespace vr6200::http {
@@ -193,7 +194,8 @@ TEST_P(CgiAgainstUnit, RefusedCredentialsFallBackToTheDefaultsThenThePrompt) {
 
 TEST_P(CgiAgainstUnit, PostFallsBackToo) {
     sim_->SetCredentials(0, "VR-6200", testing::kDefaultPassword);
-    std::string file = "[header]\r\n[system]\r\nsystem_name=VR-6200\r\npasswd=default-pw\r\n";
+    std::string file = "[header]\r\n[system]\r\nsystem_name=VR-6200\r\npasswd=" +
+                       EncodePassword("VR-6200", testing::kDefaultPassword) + "\r\n";
     Cgi cgi(options_);
     std::string user = "Office", password = kSecret;
     ASSERT_EQ(cgi.Post(reply_, {{"access", "APP"}, {"file", file}}, kUnit, 80, user, password,

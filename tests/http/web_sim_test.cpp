@@ -1,6 +1,7 @@
 // The simulated units' web side, driven through the CGI client.
 #include <gtest/gtest.h>
 
+#include "model/password.h"
 #include "sim_fixture.h"
 
 namespace vr6200::sim {
@@ -75,14 +76,17 @@ TEST_F(WebSimUnits, TellsUnitsApartByHostHeader) {
 }
 
 TEST_F(WebSimUnits, NewCredentialsAskForAResetAndTakeEffectThere) {
-    std::string fragment = "[header]\r\n[system]\r\nsystem_name=Lobby\r\npasswd=new\r\n";
+    // Passwords travel in stored form; the unit decodes them under the name.
+    std::string fragment =
+        "[header]\r\n[system]\r\nsystem_name=Lobby\r\npasswd=" + EncodePassword("Lobby", "new") +
+        "\r\n";
     ASSERT_EQ(Upload("192.168.1.12", 8080, "Office", "pw2", fragment), 1);
     EXPECT_EQ(reply_, "RESET\0"s);
     WebUnitState state = sim_->Unit(1);
     EXPECT_TRUE(state.reset_pending);
     EXPECT_EQ(state.system_name, "Office");
     // The fragment is merged into the kept configuration.
-    EXPECT_EQ(state.configuration, "[header]\r\n[system]\r\nsystem_name=Lobby\r\npasswd=new\r\n");
+    EXPECT_EQ(state.configuration, fragment);
 
     EXPECT_EQ(Get("192.168.1.12", 8080, "Office", "pw2", "/reset.cgi"), 1);
     state = sim_->Unit(1);
@@ -98,9 +102,10 @@ TEST_F(WebSimUnits, NewCredentialsAskForAResetAndTakeEffectThere) {
 }
 
 TEST_F(WebSimUnits, KeepsFullUploadsAndStationPasswords) {
+    const std::string stored = EncodePassword("Office", "pw1");
     std::string full =
-        "[header]\r\nmodel=VR-6200EX\r\n[system]\r\nsystem_name=Office\r\n"
-        "passwd=pw1\r\n[ex]\r\nname=EX-1\r\n";
+        "[header]\r\nmodel=VR-6200EX\r\n[system]\r\nsystem_name=Office\r\npasswd=" + stored +
+        "\r\n[ex]\r\nname=EX-1\r\n";
     ASSERT_EQ(Upload("192.168.1.11", 80, "Office", "pw1", full), 1);
     EXPECT_EQ(reply_, "OK\0"s);
     ASSERT_EQ(Get("192.168.1.11", 80, "Office", "pw1", "/file_download.cgi"), 1);
@@ -112,7 +117,8 @@ TEST_F(WebSimUnits, KeepsFullUploadsAndStationPasswords) {
     EXPECT_EQ(reply_, "OK\0"s);
     WebUnitState state = sim_->Unit(0);
     EXPECT_EQ(state.station_password, "4321");
-    EXPECT_NE(state.configuration.find("passwd=pw1\r\nsta_passwd=4321\r\n[ex]"), std::string::npos)
+    EXPECT_NE(state.configuration.find("passwd=" + stored + "\r\nsta_passwd=4321\r\n[ex]"),
+              std::string::npos)
         << state.configuration;
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "http/cgi.h"
 #include "scan/commands.h"
 #include "scan/poll_reactor.h"
 #include "sim/sim_options.h"
 #include "sim/udp_responder.h"
+#include "sim/web/web_sim.h"
 
 namespace vr6200::sim {
 namespace {
@@ -143,6 +145,43 @@ TEST(ResponderOpen, RefusesAddressesOutsideLoopback) {
     std::string error;
     EXPECT_FALSE(responder.Open(error));
     EXPECT_NE(error.find("loopback"), std::string::npos);
+}
+
+// The simulator program's two sides over one unit table: a network-setting
+// write over UDP moves the unit's web server to its new address and port.
+TEST_F(Responder, WebSideFollowsAWriteToItsNewAddress) {
+    const char* argv[] = {"unitsim", "--units", "2", "--system-name", "Office", "--password", "pw"};
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions(std::size(argv), argv, options, error)) << error;
+    BuildUnitTable(options, table_);
+    EXPECT_EQ(scan::FormatIpv4(table_.Get(1)->ip_address), "192.168.1.12");
+    auto web = WebSim::Start(JoinedWebOptions(options, table_),
+                             BuildWebUnits(options, table_, error), error);
+    ASSERT_TRUE(web) << error;
+    Start();
+
+    http::HttpOptions client;
+    client.connect_to.push_back(*http::ParseConnectToRule(web->ConnectToRule()));
+    client.loopback_only = true;
+    client.stall_timeout = 2000ms;
+    auto get = [&client](const std::string& address, int port) {
+        std::string reply, user = "Office", password = "pw";
+        return http::Cgi(client).Get(reply, address, port, user, password, "/");
+    };
+    EXPECT_EQ(get("192.168.1.12", 80), 1);
+
+    scan::UnitSettings settings;
+    settings.mac = table_.Get(1)->mac;
+    settings.ip_address = 0x0A000005u;  // 10.0.0.5
+    settings.subnet_mask = 0xFF000000u;
+    settings.gateway = 0x0A000001u;
+    settings.name = "MOVED";
+    settings.web_port = 8080;
+    ASSERT_EQ(Exchange(scan::CmdWrite(kLoopback, settings)).size(), 1u);
+    EXPECT_EQ(get("10.0.0.5", 8080), 1);
+    EXPECT_EQ(get("192.168.1.12", 80), 0);
+    EXPECT_EQ(web->Unit(1).requests.back().path, "/");
 }
 
 TEST(SimOptions, ParsesUnitsFaultsAndAddresses) {

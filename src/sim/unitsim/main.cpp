@@ -1,13 +1,17 @@
 // vr6200-unitsim: simulated VR-6200 units on loopback, for tests and demos.
+// The same units answer the discovery protocol over UDP and serve their web
+// pages over HTTP; a network-setting write moves a unit's web server along.
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "scan/poll_reactor.h"
 #include "sim/sim_options.h"
 #include "sim/sim_units.h"
 #include "sim/udp_responder.h"
+#include "sim/web/web_sim.h"
 
 namespace {
 
@@ -40,6 +44,22 @@ int main(int argc, char** argv) {
     sim::SimUnitTable units;
     sim::BuildUnitTable(options, units);
 
+    // The web side first: it refuses a bad fault before anything answers.
+    std::unique_ptr<sim::WebSim> web;
+    if (options.web_enabled) {
+        std::vector<sim::WebUnit> web_units = sim::BuildWebUnits(options, units, error);
+        if (web_units.size() != units.Size()) {
+            std::cerr << "vr6200-unitsim: " << error << "\n";
+            return 2;
+        }
+        web =
+            sim::WebSim::Start(sim::JoinedWebOptions(options, units), std::move(web_units), error);
+        if (!web) {
+            std::cerr << "vr6200-unitsim: " << error << "\n";
+            return 1;
+        }
+    }
+
     scan::PollReactor reactor;
     sim::UdpResponder responder(reactor, units, options.udp);
     if (options.udp_enabled) {
@@ -50,6 +70,12 @@ int main(int argc, char** argv) {
         std::cerr << "vr6200-unitsim: " << units.Size() << " unit(s) answering on "
                   << scan::FormatIpv4(options.udp.listen_address) << ":" << responder.Port()
                   << "/udp\n";
+    }
+    if (web) {
+        std::cerr << "vr6200-unitsim: " << units.Size() << " unit(s) serving HTTP on "
+                  << web->address() << ":" << web->port() << "/tcp\n"
+                  << "vr6200-unitsim: reach them with --connect-to " << web->ConnectToRule()
+                  << " --loopback-only\n";
     }
 
     running_reactor = &reactor;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <thread>
 
+#include "model/password.h"
+
 namespace vr6200::sim {
 
 namespace {
@@ -274,8 +276,9 @@ struct WebSim::Impl {
     mutable std::mutex mutex;
     std::vector<SimUnit> units;
 
-    // Index of the unit the Host header names, or -1.
-    int FindUnit(MHD_Connection* connection) const {
+    // Index of the unit the Host header names, or -1. `site` receives its
+    // current site address.
+    int FindUnit(MHD_Connection* connection, SiteAddress& site) const {
         const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host");
         if (!host)
             return -1;
@@ -286,9 +289,18 @@ struct WebSim::Impl {
             port = std::atoi(std::string(text.substr(colon + 1)).c_str());
             text = text.substr(0, colon);
         }
-        for (size_t i = 0; i < units.size(); ++i) {
-            if (units[i].unit.address == text && units[i].unit.port == port)
+        std::vector<SiteAddress> sites;
+        if (options.site_addresses) {
+            sites = options.site_addresses();
+        } else {
+            for (const SimUnit& sim : units)
+                sites.push_back({sim.unit.address, sim.unit.port});
+        }
+        for (size_t i = 0; i < units.size() && i < sites.size(); ++i) {
+            if (sites[i].address == text && sites[i].port == port) {
+                site = sites[i];
                 return static_cast<int>(i);
+            }
         }
         return -1;
     }
@@ -434,7 +446,8 @@ struct WebSim::Impl {
         }
 
         std::unique_lock lock(mutex);
-        int index = FindUnit(connection);
+        SiteAddress site;
+        int index = FindUnit(connection, site);
         if (index < 0) {
             lock.unlock();
             return Reply(connection, 404, "no such unit", {});
@@ -442,7 +455,7 @@ struct WebSim::Impl {
         SimUnit& sim = units[static_cast<size_t>(index)];
         WebUnitFaults faults = sim.unit.faults;
         // Each unit is its own protection space.
-        std::string realm = "VR-6200@" + sim.unit.address + ":" + std::to_string(sim.unit.port);
+        std::string realm = "VR-6200@" + site.address + ":" + std::to_string(site.port);
         std::string name = sim.state.system_name;
         std::string password = sim.state.password;
         lock.unlock();
@@ -548,8 +561,8 @@ std::vector<WebUnit> MakeWebUnits(int count, const std::string& first_address, i
     return units;
 }
 
-std::string StoredToPlainPassword(const std::string&, const std::string& stored) {
-    return stored;
+std::string StoredToPlainPassword(const std::string& system_name, const std::string& stored) {
+    return DecodePassword(system_name, stored);
 }
 
 std::unique_ptr<WebSim> WebSim::Start(WebSimOptions options, std::vector<WebUnit> units,

@@ -42,11 +42,15 @@ std::vector<WebUnit> MakeWebUnits(int count, const std::string& first_address = 
                                   const std::string& password = "");
 
 // Turns the stored password form of an uploaded [system] section into the
-// plain password the unit then checks.
-// TODO(wiring): call the model's DecodePassword here once the model layer is
-// joined; until then the stored text is taken as the plain password, and
-// tests that need the real form inject WebSimOptions::decode_password.
+// plain password the unit then checks: the model's DecodePassword, the rule
+// the real units apply.
 std::string StoredToPlainPassword(const std::string& system_name, const std::string& stored);
+
+// The site address and web port of one unit.
+struct SiteAddress {
+    std::string address;
+    int port = 80;
+};
 
 struct WebSimOptions {
     std::string listen_address = "127.0.0.1";  // must lie in 127.0.0.0/8
@@ -54,6 +58,10 @@ struct WebSimOptions {
     WebAuth auth = WebAuth::Digest;
     std::function<std::string(const std::string& system_name, const std::string& stored)>
         decode_password = StoredToPlainPassword;
+    // When set, the units' current site addresses, by unit index, asked on
+    // every request: the discovery side may give a unit a new address or
+    // port. Unset: the addresses the units were started with.
+    std::function<std::vector<SiteAddress>()> site_addresses;
 };
 
 // One request as the simulator received it (body without any decoding).

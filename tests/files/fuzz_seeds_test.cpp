@@ -1,0 +1,45 @@
+// Writes the fuzz targets' seed files (run on demand, from the repository root):
+//   VR6200_SEED_DIR=fuzz files_tests --gtest_also_run_disabled_tests
+//                                    --gtest_filter=FuzzSeeds.DISABLED_Write
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "files/exchange_file.h"
+#include "files/full_system.h"
+#include "files/system_file.h"
+#include "files/test_folder.h"
+#include "model/model_names.h"
+#include "model/system.h"
+
+namespace vr6200::files {
+namespace {
+
+TEST(FuzzSeeds, DISABLED_Write) {
+    const char* root = std::getenv("VR6200_SEED_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::filesystem::path exchange_seeds =
+        std::filesystem::path(root) / "exchange_file" / "seeds";
+    const std::filesystem::path system_seeds =
+        std::filesystem::path(root) / "system_file" / "seeds";
+    std::filesystem::create_directories(exchange_seeds);
+    std::filesystem::create_directories(system_seeds);
+
+    VR6200System fresh;
+    fresh.ChangeExchangeModel(1, kModelVR6200EX);
+    WriteText(exchange_seeds / "new_exchange.cfg",
+              WriteExchangeFile(*fresh.GetExchange(1), FixedTime()));
+    WriteText(system_seeds / "new_system.sys", WriteSystemFile(fresh));
+
+    VR6200System full;
+    BuildFullSystem(full);
+    // One unit of each model: exchange, multi-interface, IP master, IP door.
+    for (int slot : {1, 4, 7, 8}) {
+        WriteText(exchange_seeds / ExchangeFileName(slot),
+                  WriteExchangeFile(*full.GetExchange(slot), FixedTime()));
+    }
+    WriteText(system_seeds / "Plant.sys", WriteSystemFile(full));
+}
+
+}  // namespace
+}  // namespace vr6200::files

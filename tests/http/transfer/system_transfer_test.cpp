@@ -1,0 +1,397 @@
+// The system-wide runs over the model's units against simulated units on
+// loopback, reached through a --connect-to rule with the loopback guard on.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/exchange_file.h"
+#include "files/full_system.h"
+#include "http/exchange_transfer.h"
+#include "http/sim_fixture.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/password.h"
+#include "model/system.h"
+#include "sim/web/web_sim.h"
+
+namespace vr6200::http {
+namespace {
+
+using testing::DiagnosticLog;
+using testing::ScriptedPrompt;
+
+constexpr char kSystemName[] = "Plant";
+constexpr char kPlain[] = "Secret-77";
+
+// 5 December 2026, 09:05.
+std::tm ClockTime() {
+    std::tm time{};
+    time.tm_year = 126;
+    time.tm_mon = 11;
+    time.tm_mday = 5;
+    time.tm_hour = 9;
+    time.tm_min = 5;
+    return time;
+}
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Paths of the requests a unit accepted, in order.
+std::vector<std::string> AcceptedPaths(const sim::WebUnitState& state) {
+    std::vector<std::string> paths;
+    for (const auto& request : state.requests) {
+        if (request.authorized)
+            paths.push_back(request.path);
+    }
+    return paths;
+}
+
+const sim::WebRequestRecord* LastRequestTo(const sim::WebUnitState& state,
+                                           const std::string& path) {
+    const sim::WebRequestRecord* last = nullptr;
+    for (const auto& request : state.requests) {
+        if (request.path == path && request.authorized)
+            last = &request;
+    }
+    return last;
+}
+
+class SystemTransfer : public ::testing::Test {
+  protected:
+    // `count` exchanges at 192.168.1.11 onwards, port 80, named EX-n, all
+    // holding the system's credentials.
+    void BuildSite(int count) {
+        system_.SetSystemName(kSystemName);
+        system_.SetPassword(EncodePassword(kSystemName, kPlain));
+        for (int slot = 1; slot <= count; ++slot) {
+            system_.InsertUnit(slot, kModelVR6200EX);
+            Exchange* exchange = system_.GetExchange(slot);
+            ASSERT_TRUE(exchange->SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot)));
+            ASSERT_TRUE(exchange->SetExName("EX-" + std::to_string(slot)));
+            ASSERT_EQ(exchange->GetSystemName(), kSystemName);
+        }
+    }
+
+    // One simulated unit per exchange of `system`, at its connect address,
+    // accepting its credentials.
+    static std::vector<sim::WebUnit> UnitsOf(System& system) {
+        std::vector<sim::WebUnit> units;
+        for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
+            ExchangeTransfer unit(*system.GetExchange(slot), nullptr);
+            sim::WebUnit web;
+            web.address = unit.ConnectAddress().address;
+            web.port = unit.ConnectAddress().port;
+            web.system_name = unit.SystemName();
+            web.password = DecodePassword(unit.SystemName(), unit.StoredPassword());
+            units.push_back(web);
+        }
+        return units;
+    }
+
+    void StartUnits(std::vector<sim::WebUnit> units, sim::WebAuth auth = sim::WebAuth::Digest) {
+        sim_ = testing::StartSim(auth, std::move(units));
+        ASSERT_TRUE(sim_);
+        environment_.http = testing::LoopbackOptions(*sim_, log_);
+        environment_.http.default_password = HttpOptions().default_password;
+        environment_.pump = [this] { ++pumps_; };
+        environment_.local_time = ClockTime;
+    }
+
+    // Sends unit `slot`'s address to a closed port, ahead of the rule to the
+    // simulator.
+    void MakeUnreachable(int slot) {
+        ConnectToRule rule;
+        rule.host = FormatIpv4(system_.GetExchange(slot)->GetIpAddress());
+        rule.to_host = "127.0.0.1";
+        rule.to_port = ClosedPort();
+        environment_.http.connect_to.insert(environment_.http.connect_to.begin(), rule);
+    }
+
+    void ExpectNoPasswordInDiagnostics() {
+        EXPECT_EQ(log_->All().find(kPlain), std::string::npos);
+        EXPECT_EQ(log_->All().find(system_.GetPassword()), std::string::npos);
+    }
+
+    VR6200System system_;
+    std::shared_ptr<DiagnosticLog> log_ = std::make_shared<DiagnosticLog>();
+    std::unique_ptr<sim::WebSim> sim_;
+    TransferEnvironment environment_;
+    int pumps_ = 0;
+    std::string failures_;
+};
+
+TEST_F(SystemTransfer, UploadSendsEveryUnitItsFileOnce) {
+    BuildSite(3);
+    StartUnits(UnitsOf(system_));
+    UploadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    for (int slot = 1; slot <= 3; ++slot) {
+        const sim::WebUnitState state = sim_->Unit(static_cast<size_t>(slot - 1));
+        EXPECT_EQ(state.configuration,
+                  files::WriteExchangeFile(*system_.GetExchange(slot), ClockTime()))
+            << slot;
+        EXPECT_EQ(AcceptedPaths(state), (std::vector<std::string>{"/", "/file_upload.cgi"}));
+        // A Digest probe goes first with an empty body; the file travels once.
+        int uploads = 0;
+        for (const auto& request : state.requests)
+            uploads += request.path == "/file_upload.cgi" && !request.body.empty();
+        EXPECT_EQ(uploads, 1);
+        EXPECT_EQ(state.resets, 0);
+    }
+    ExpectNoPasswordInDiagnostics();
+}
+
+TEST_F(SystemTransfer, DownloadFillsTheModelFromTheUnitsFiles) {
+    // The units hold the files of a full system whose zones 1 to 80 have no
+    // stations; the model starts as the full system with them, so what the
+    // download does not empty first would survive.
+    VR6200System site;
+    files::BuildFullSystem(site);
+    for (int zone = 1; zone <= 80; ++zone)
+        site.GetPagingZone(zone)->RemoveAllStations();
+    std::vector<sim::WebUnit> units = UnitsOf(site);
+    for (int slot = 1; slot <= site.GetUnitCount(); ++slot) {
+        units[static_cast<size_t>(slot - 1)].configuration =
+            files::WriteExchangeFile(*site.GetExchange(slot), ClockTime());
+    }
+    const std::string expected = files::DumpModel(site);
+
+    files::BuildFullSystem(system_);
+    system_.GetExchange(7)->SetExName("OTHER");
+    ASSERT_NE(files::DumpModel(system_), expected);
+    StartUnits(units);
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    EXPECT_EQ(files::DumpModel(system_), expected);
+}
+
+TEST_F(SystemTransfer, ClockCarriesTheInjectedTimeWithEnglishMonth) {
+    BuildSite(2);
+    StartUnits(UnitsOf(system_));
+    SetClockAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    for (size_t i = 0; i < 2; ++i) {
+        const sim::WebUnitState state = sim_->Unit(i);
+        const sim::WebRequestRecord* clock = LastRequestTo(state, "/time.cgi");
+        ASSERT_TRUE(clock);
+        EXPECT_EQ(clock->body, std::string("t_yy=Dec%2F05%2F2026&t_hh=09&t_mm=05") + '\0');
+        EXPECT_EQ(state.clock_date, "Dec/05/2026");
+        EXPECT_EQ(state.resets, 0);
+    }
+}
+
+TEST_F(SystemTransfer, SystemPasswordChangeReachesUnitsAndModelEvenWhenUnreachable) {
+    BuildSite(3);
+    StartUnits(UnitsOf(system_));
+    MakeUnreachable(3);
+    const std::string stored = EncodePassword("Hall", "NewSecret");
+    ChangeSystemPasswordAll(system_, "Hall", stored, environment_, failures_);
+    EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13)");
+    const std::string fragment =
+        "\r\n[header]\r\nupdate=2026/12/05 09:05:00\r\nver=\r\n\r\n[system]\r\nsystem_name=Hall\r\n"
+        "passwd=" +
+        stored + "\r\n";
+    for (size_t i = 0; i < 2; ++i) {
+        const sim::WebUnitState state = sim_->Unit(i);
+        EXPECT_EQ(state.system_name, "Hall");
+        EXPECT_EQ(state.password, "NewSecret");
+        EXPECT_EQ(state.resets, 1);
+        const sim::WebRequestRecord* upload = LastRequestTo(state, "/file_upload.cgi");
+        ASSERT_TRUE(upload);
+        EXPECT_NE(upload->body.find("\r\n\r\n" + fragment + "\r\n--"), std::string::npos)
+            << upload->body;
+    }
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_EQ(system_.GetExchange(slot)->GetSystemName(), "Hall");
+        EXPECT_EQ(system_.GetExchange(slot)->GetPassword(), stored);
+    }
+    ExpectNoPasswordInDiagnostics();
+    EXPECT_EQ(log_->All().find("NewSecret"), std::string::npos);
+}
+
+TEST_F(SystemTransfer, StationPasswordChangeSendsOnlyTheStationPassword) {
+    BuildSite(2);
+    StartUnits(UnitsOf(system_));
+    ChangeStationPasswordAll(system_, "4321", environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    for (size_t i = 0; i < 2; ++i) {
+        const sim::WebUnitState state = sim_->Unit(i);
+        EXPECT_EQ(state.station_password, "4321");
+        EXPECT_EQ(state.system_name, kSystemName);
+        EXPECT_EQ(state.password, kPlain);
+        EXPECT_EQ(state.resets, 1);
+        const sim::WebRequestRecord* upload = LastRequestTo(state, "/file_upload.cgi");
+        ASSERT_TRUE(upload);
+        EXPECT_NE(upload->body.find("\r\n[system]\r\nsta_passwd=4321\r\n"), std::string::npos);
+        EXPECT_EQ(upload->body.find("system_name="), std::string::npos);
+        EXPECT_EQ(upload->body.find("\npasswd="), std::string::npos);
+    }
+}
+
+// A unit that takes only the default credentials, or only what the user
+// types, ends every run holding the system's credentials again.
+TEST_F(SystemTransfer, UnitsOnOtherCredentialsAreHandedTheSystemsOnes) {
+    struct Case {
+        const char* what;
+        std::function<void(System&, const TransferEnvironment&, std::string&)> run;
+        std::vector<std::string> accepted;  // by the unit on other credentials
+        int resets_of_other_unit;           // the unit on the system's credentials
+    };
+    const std::vector<Case> cases = {
+        {"upload", UploadAll, {"/", "/file_upload.cgi", "/reset.cgi"}, 0},
+        {"clock", SetClockAll, {"/", "/time.cgi", "/file_upload.cgi", "/reset.cgi"}, 0},
+        {"station password",
+         [](System& s, const TransferEnvironment& e, std::string& f) {
+             ChangeStationPasswordAll(s, "4321", e, f);
+         },
+         {"/", "/file_upload.cgi", "/reset.cgi", "/file_upload.cgi", "/reset.cgi"},
+         1},
+        {"download", DownloadAll, {"/", "/file_download.cgi", "/file_upload.cgi", "/reset.cgi"}, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool prompted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (prompted ? ", typed" : ", defaults"));
+            system_.Load();
+            BuildSite(2);
+            std::vector<sim::WebUnit> units = UnitsOf(system_);
+            auto prompt = std::make_shared<ScriptedPrompt>(std::vector<ScriptedPrompt::Reply>{
+                {CredentialPrompt::Answer::Ok, "Other", "typed"}});
+            if (prompted) {
+                units[1].system_name = "Other";
+                units[1].password = "typed";
+            } else {
+                units[1].system_name = kDefaultSystemName;
+                units[1].password = kDefaultPlainPassword;
+            }
+            StartUnits(units);
+            environment_.http.prompt = prompt;
+            failures_.clear();
+            c.run(system_, environment_, failures_);
+            EXPECT_EQ(failures_, "");
+            EXPECT_EQ(prompt->asked(), prompted ? 1u : 0u);
+            const sim::WebUnitState state = sim_->Unit(1);
+            EXPECT_EQ(AcceptedPaths(state), c.accepted);
+            EXPECT_EQ(state.system_name, kSystemName);
+            EXPECT_EQ(state.password, kPlain);
+            EXPECT_EQ(system_.GetExchange(2)->GetSystemName(), kSystemName);
+            EXPECT_EQ(system_.GetExchange(2)->GetPassword(), system_.GetPassword());
+            EXPECT_EQ(sim_->Unit(0).resets, c.resets_of_other_unit);
+            ExpectNoPasswordInDiagnostics();
+            EXPECT_EQ(log_->All().find("typed"), std::string::npos);
+        }
+    }
+}
+
+// Every fault of the second unit, in every run, ends in exactly its one line
+// of the failure list, within the time-outs.
+TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
+    struct Fault {
+        const char* what;
+        std::function<void(sim::WebUnitFaults&)> set;
+        bool unreachable;
+    };
+    const std::vector<Fault> faults = {
+        {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false},
+        {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false},
+        {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false},
+        {"stalled", [](sim::WebUnitFaults& f) { f.delay = std::chrono::milliseconds(1500); },
+         false},
+        {"unreachable", [](sim::WebUnitFaults&) {}, true},
+    };
+    const std::vector<std::pair<const char*, std::function<void(System&, std::string&)>>> runs = {
+        {"upload", [this](System& s, std::string& f) { UploadAll(s, environment_, f); }},
+        {"download", [this](System& s, std::string& f) { DownloadAll(s, environment_, f); }},
+        {"clock", [this](System& s, std::string& f) { SetClockAll(s, environment_, f); }},
+        {"station",
+         [this](System& s, std::string& f) {
+             ChangeStationPasswordAll(s, "4321", environment_, f);
+         }},
+        {"system",
+         [this](System& s, std::string& f) {
+             ChangeSystemPasswordAll(s, kSystemName, s.GetPassword(), environment_, f);
+         }},
+    };
+    BuildSite(2);
+    for (const Fault& fault : faults) {
+        for (const auto& [run_name, run] : runs) {
+            SCOPED_TRACE(std::string(fault.what) + " / " + run_name);
+            std::vector<sim::WebUnit> units = UnitsOf(system_);
+            fault.set(units[1].faults);
+            StartUnits(units);
+            if (fault.unreachable)
+                MakeUnreachable(2);
+            failures_.clear();
+            const auto start = std::chrono::steady_clock::now();
+            run(system_, failures_);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+            EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+            EXPECT_NE(LastRequestTo(sim_->Unit(0), "/"), nullptr);
+        }
+    }
+}
+
+TEST_F(SystemTransfer, ReplyWithoutLengthIsReadToItsEnd) {
+    BuildSite(1);
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    units[0].faults.omit_content_length = true;
+    units[0].configuration = files::WriteExchangeFile(*system_.GetExchange(1), ClockTime());
+    system_.GetExchange(1)->SetExName("OTHER");
+    StartUnits(units);
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX-1");
+}
+
+TEST_F(SystemTransfer, NoUnitsReturnAtOnce) {
+    StartUnits({});
+    UploadAll(system_, environment_, failures_);
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    EXPECT_EQ(pumps_, 0);
+}
+
+}  // namespace
+}  // namespace vr6200::http
+
+namespace vr6200::http {
+namespace {
+
+TEST_F(SystemTransfer, ExchangeCheckStoresTheCredentialsThatWorked) {
+    BuildSite(1);
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    units[0].system_name = kDefaultSystemName;
+    units[0].password = kDefaultPlainPassword;
+    units[0].configuration = files::WriteExchangeFile(*system_.GetExchange(1), ClockTime());
+    StartUnits(units);
+    Exchange& exchange = *system_.GetExchange(1);
+    exchange.SetExName("OTHER");
+
+    ExchangeOperations operations(exchange, environment_);
+    ASSERT_EQ(operations.CheckConnection(), 1);
+    EXPECT_EQ(exchange.GetSystemName(), kDefaultSystemName);
+    EXPECT_EQ(exchange.GetPassword(), kDefaultStoredPassword);
+    ASSERT_EQ(operations.Download(), 1);
+    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX-1");
+}
+
+}  // namespace
+}  // namespace vr6200::http

@@ -1,0 +1,227 @@
+#include "maintenance/maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/document.h"
+#include "files/system_file.h"
+#include "files/test_folder.h"
+#include "http/sim_fixture.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/password.h"
+#include "model/system.h"
+#include "sim/web/web_sim.h"
+
+namespace vr6200::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what a command shows, in order.
+class RecordingUi : public MaintenanceUi {
+  public:
+    void ShowBusy(const std::string& text) override { events.push_back("busy: " + text); }
+    void HideBusy() override { events.push_back("hide"); }
+    void ShowMessage(const Message& message) override {
+        events.push_back("message: " + message.text);
+        messages.push_back(message);
+    }
+    std::vector<std::string> events;
+    std::vector<Message> messages;
+};
+
+std::vector<std::string> Texts(const DialogCheck& check) {
+    std::vector<std::string> texts;
+    for (const Message& message : check.messages)
+        texts.push_back(message.text);
+    return texts;
+}
+
+TEST(PasswordDialog, SystemTabChecks) {
+    struct Case {
+        std::string name, password, again;
+        bool ok;
+        std::vector<std::string> messages;
+        std::string system_name_after;
+    };
+    const std::string trimmed = "Leading and trailing white-spaces was removed from system name. ";
+    const std::vector<Case> cases = {
+        {" Hall ", "pw", "pw", true, {trimmed}, "Hall"},
+        {"Hall", "pw", "pX", false, {"Enter the same password twice."}, "Plant"},
+        {"Ha/ll",
+         "pw",
+         "pw",
+         false,
+         {"Enter using up to 15 characters. (except \\/:,;*?\"<>|)"},
+         "Plant"},
+        {"Hall",
+         "0123456789abcdef",
+         "0123456789abcdef",
+         false,
+         {"Enter using up to 15 characters."},
+         "Plant"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + "/" + c.password);
+        VR6200System system;
+        system.SetSystemName("Plant");
+        const DialogCheck check = CheckSystemPasswordTab(system, c.name, c.password, c.again);
+        EXPECT_EQ(check.close_with_ok, c.ok);
+        EXPECT_EQ(Texts(check), c.messages);
+        EXPECT_EQ(system.GetSystemName(), c.system_name_after);
+        if (c.ok) {
+            EXPECT_EQ(DecodePassword("Hall", system.GetPassword()), c.password);
+        }
+    }
+}
+
+TEST(PasswordDialog, StationTabChecks) {
+    struct Case {
+        std::string old_password, fresh, again;
+        std::vector<std::string> messages;
+        std::string station_after;
+    };
+    const std::vector<Case> cases = {
+        {"1111", "2345", "2345", {"Invalid password."}, "0000"},
+        {"0000", "2345", "2346", {"Enter the same password twice."}, "0000"},
+        {"0000", "69g0", "69g0", {"Enter 4 digits number."}, "0000"},
+        {"0000", "2345", "2345", {}, "2345"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old_password + "/" + c.fresh);
+        VR6200System system;
+        ASSERT_EQ(system.GetStationPassword(), "0000");
+        const DialogCheck check = CheckStationPasswordTab(system, c.old_password, c.fresh, c.again);
+        EXPECT_EQ(check.close_with_ok, c.messages.empty());
+        EXPECT_EQ(Texts(check), c.messages);
+        EXPECT_EQ(system.GetStationPassword(), c.station_after);
+    }
+}
+
+// A saved system "Plant" of two units and its simulated units.
+class MaintenanceCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        system_.SetSystemName("Plant");
+        system_.SetPassword(EncodePassword("Plant", "Secret-77"));
+        for (int slot = 1; slot <= 2; ++slot) {
+            system_.InsertUnit(slot, kModelVR6200EX);
+            Exchange* exchange = system_.GetExchange(slot);
+            exchange->SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot));
+            exchange->SetExName("EX-" + std::to_string(slot));
+        }
+        document_.save_options.clock = files::CurrentLocalTime;
+        ASSERT_TRUE(document_.OnSaveDocument(files::SystemFilePath("Plant", folder_.path())));
+        document_.SetPathName(files::SystemFilePath("Plant", folder_.path()));
+
+        sim_ = http::testing::StartSim(
+            sim::WebAuth::Digest, sim::MakeWebUnits(2, "192.168.1.11", 80, "Plant", "Secret-77"));
+        ASSERT_TRUE(sim_);
+        environment_.http = http::testing::LoopbackOptions(*sim_, log_);
+    }
+
+    void MakeSecondUnitDrop() {
+        sim::WebUnitFaults faults;
+        faults.drop_connection = true;
+        sim_->SetFaults(1, faults);
+    }
+
+    files::TestFolder folder_;
+    VR6200System system_;
+    files::R6200Doc document_{system_, folder_.path()};
+    std::shared_ptr<http::testing::DiagnosticLog> log_ =
+        std::make_shared<http::testing::DiagnosticLog>();
+    std::unique_ptr<sim::WebSim> sim_;
+    http::TransferEnvironment environment_;
+    RecordingUi ui_;
+};
+
+TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFolder) {
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    fs::create_directories(folder_.path() / "Plant");
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kSystemPassword);
+    EXPECT_EQ(outcome.failures, "");
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(outcome.old_folder_removed);
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "001.cfg"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "Plant"));
+    EXPECT_EQ(document_.GetPathName(), folder_.path() / "Hall" / "Hall.sys");
+    EXPECT_TRUE(files::CheckSystemPassword("Hall", "NewSecret", folder_.path()));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sim_->Unit(i).system_name, "Hall");
+        EXPECT_EQ(sim_->Unit(i).password, "NewSecret");
+        EXPECT_EQ(sim_->Unit(i).resets, 1);
+    }
+}
+
+TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFragment) {
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckStationPasswordTab(system_, "0000", "4321", "4321").close_with_ok);
+    MakeSecondUnitDrop();
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kStationPassword);
+    EXPECT_EQ(outcome.failures, "\nEX-2 (id=2 ,192.168.1.12)");
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{
+                              "busy: Changing password ...",
+                              "message: Connection failure to the following units.\n\nEX-2 (id=2 "
+                              ",192.168.1.12)",
+                              "hide"}));
+    EXPECT_EQ(sim_->Unit(0).station_password, "4321");
+    EXPECT_EQ(sim_->Unit(0).system_name, "Plant");
+    for (const auto& request : sim_->Unit(0).requests)
+        EXPECT_EQ(request.body.find("system_name="), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+}
+
+TEST_F(MaintenanceCommand, NothingChangedSendsNothing) {
+    const PasswordValues before = CurrentPasswordValues(system_);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(sim_->Unit(0).requests.empty());
+}
+
+TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
+    const PasswordValues before = CurrentPasswordValues(system_);
+    fs::create_directories(folder_.path() / "Plant" / "keep");
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].caption, "error message");
+    EXPECT_EQ(ui_.messages[0].icon, Message::Icon::kStop);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "keep"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+}
+
+TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
+    EXPECT_EQ(RunClockSetting(system_, environment_, ui_), "");
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
+    EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
+
+    ui_.events.clear();
+    MakeSecondUnitDrop();
+    EXPECT_EQ(RunClockSetting(system_, environment_, ui_), "\nEX-2 (id=2 ,192.168.1.12)");
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{
+                              "busy: Setting clock ...", "hide",
+                              "message: Connection failure to the following units.\n\nEX-2 (id=2 "
+                              ",192.168.1.12)"}));
+}
+
+}  // namespace
+}  // namespace vr6200::maintenance
