@@ -116,6 +116,7 @@ DesktopCommands::DesktopCommands(R6200App& app, FilesSystemDocument& document,
     environment_.http.prompt = prompt_;
     environment_.pump = [] { QApplication::processEvents(QEventLoop::AllEvents); };
     document_.Document().update_all_views = [this] { RefreshViews(); };
+    connect(&app_, &R6200App::SystemReplaced, this, &DesktopCommands::RefreshViews);
 }
 
 DesktopCommands::~DesktopCommands() {
@@ -218,6 +219,9 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
         maintenance::RunPasswordChange(document_.Document(), before, environment_, ui);
     if (outcome.saved) {
         FollowDocument();
+    } else if (outcome.sent != maintenance::PasswordChangeOutcome::Sent::kNothing) {
+        // The units have the new values but the file has not: say so.
+        document_.ReportSaveFailure(frame);
     }
 }
 

@@ -220,6 +220,30 @@ TEST_F(DesktopTest, SaveAsNamesTheNewSystemAndClosingGoesBackBeforeItEnds) {
     EXPECT_EQ(IniName(), "Office");
 }
 
+TEST_F(DesktopTest, OpenReplacesTheSystemAfterItsPasswordAndNewEmptiesIt) {
+    MakeSystemFolder("Plant", "pw", 2);
+    AnswerSystemQuestion("", "");
+    ASSERT_TRUE(Start());
+    shell_->StartView()->SettingsButton()->click();
+    ConfigView* view = shell_->ConfigurationView();
+    EXPECT_FALSE(view->UploadAction()->isEnabled());
+
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    AnswerSystemQuestion("", "Plant", {"nope", "pw"});
+    view->OpenAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file?", "Invalid password."}));
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetUnitCount(), 2);
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
+    EXPECT_TRUE(view->UploadAction()->isEnabled());
+
+    boxes_.Answer(MsgAnswer::No);
+    view->NewAction()->trigger();
+    EXPECT_EQ(system_.GetUnitCount(), 0);
+    EXPECT_EQ(shell_->CurrentSystemName(), "");
+    EXPECT_FALSE(view->UploadAction()->isEnabled());
+}
+
 // Three units: the first two answer from the simulator, the third's address
 // leads to a closed loopback port.
 class DesktopRunTest : public DesktopTest {
@@ -381,6 +405,25 @@ TEST_F(DesktopRunTest, PasswordChangeRenamesTheSystemOnTheUnitsAndOnDisk) {
     EXPECT_EQ(sim_->Unit(0).station_password, "1234");
     EXPECT_EQ(sim_->Unit(0).system_name, "Hall");
     EXPECT_TRUE(fs::exists(workdir_ / "Hall" / "Hall.sys"));
+}
+
+TEST_F(DesktopRunTest, PasswordChangeWhoseSaveFailsSaysSoAndKeepsTheOldFolder) {
+    std::ofstream(workdir_ / "Hall") << "a file where the folder would go";
+    dialogs_.Then([](QDialog& dialog) {
+        auto& change = dynamic_cast<DlgChangePasswd&>(dialog);
+        change.SystemPage()->NameField()->setText("Hall");
+        change.SystemPage()->PasswordField()->setText("newpw");
+        change.SystemPage()->PasswordAgainField()->setText("newpw");
+        dialog.accept();
+        return dialog.result();
+    });
+    shell_->Frame()->SwitchView(kStartViewId);
+    shell_->StartView()->PasswordButton()->click();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, kFailureOfThirdUnit);
+    EXPECT_TRUE(boxes_.Shown()[1].text.startsWith("The settings file could not be saved."));
+    EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "Plant.sys"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
 }
 
 TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker) {
