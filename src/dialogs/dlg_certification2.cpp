@@ -120,7 +120,9 @@ void QtCredentialPrompt::Show(const std::shared_ptr<Question>& question, bool mo
     // driver keeps pumping and other units may ask at the same time.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, finish);
-    dialog->open();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 }  // namespace vr6200::app
