@@ -64,6 +64,25 @@ void WriteEach(const fs::path& folder, const std::vector<File>& files, bool flus
     }
 }
 
+// The save's own file steps without the flush to the disk: what the code
+// costs beyond the disk itself.
+class NoFlushOps : public FileOps {
+  public:
+    bool WriteDurably(const fs::path& path, std::string_view bytes, std::string& error) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
+                                       static_cast<ssize_t>(bytes.size());
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!ok) {
+            error = "write failed";
+        }
+        return ok;
+    }
+    void SyncFolder(const fs::path&) override {}
+};
+
 size_t ReadAndSplit(const fs::path& folder, const std::vector<File>& files) {
     size_t lines = 0;
     for (const File& file : files) {
@@ -102,6 +121,11 @@ int main(int argc, char** argv) {
     fs::create_directories(baseline_folder);
 
     const double save_ms = MedianMs(repetitions, [&] { SaveSystem(system, sys_path, options); });
+    NoFlushOps no_flush;
+    SaveOptions unflushed = options;
+    unflushed.file_ops = &no_flush;
+    const double save_unflushed_ms =
+        MedianMs(repetitions, [&] { SaveSystem(system, sys_path, unflushed); });
     const double render_ms = MedianMs(repetitions, [&] {
         for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
             WriteExchangeFile(*system.GetExchange(slot), FixedTime());
@@ -122,10 +146,12 @@ int main(int argc, char** argv) {
                 total_bytes / 1e6, lines, repetitions);
     std::printf("save  %8.1f ms   baseline (one write per file) %7.1f ms   ratio %5.2f\n", save_ms,
                 write_ms, save_ms / write_ms);
+    std::printf("      baseline with one flush per file %.1f ms, ratio %.2f\n", write_flush_ms,
+                save_ms / write_flush_ms);
     std::printf(
-        "      (rendering the 80 files alone %.1f ms; baseline with one flush per file %.1f ms, "
-        "ratio %.2f)\n",
-        render_ms, write_flush_ms, save_ms / write_flush_ms);
+        "      without the flushes %.1f ms, ratio %.2f (rendering the 80 exchange files alone %.1f "
+        "ms)\n",
+        save_unflushed_ms, save_unflushed_ms / write_ms, render_ms);
     std::printf("load  %8.1f ms   baseline (read and split lines)  %7.1f ms   ratio %5.2f\n",
                 load_ms, read_ms, load_ms / read_ms);
 
