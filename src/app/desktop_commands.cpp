@@ -146,6 +146,7 @@ void DesktopCommands::RefreshViews() {
 }
 
 void DesktopCommands::Upload(QWidget* frame) {
+    prompt_->SetDialogParent(frame);
     const QString title = tr(http::kUploadTitle);
     if (ShowMessage(frame, tr(http::kUploadQuestion), MsgIcon::Question, MsgButtons::YesNo,
                     title) != MsgAnswer::Yes) {
@@ -173,6 +174,7 @@ void DesktopCommands::Upload(QWidget* frame) {
 }
 
 void DesktopCommands::Download(QWidget* frame) {
+    prompt_->SetDialogParent(frame);
     const QString title = tr(http::kDownloadTitle);
     if (ShowMessage(frame, tr(http::kDownloadQuestion), MsgIcon::Question, MsgButtons::YesNo,
                     title) != MsgAnswer::Yes) {
@@ -208,6 +210,7 @@ void DesktopCommands::Download(QWidget* frame) {
 }
 
 void DesktopCommands::PasswordChange(QWidget* frame) {
+    prompt_->SetDialogParent(frame);
     System& system = document_.GetSystem();
     const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
     DlgChangePasswd dialog(system, frame);
@@ -226,6 +229,7 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
 }
 
 void DesktopCommands::ClockSetting(QWidget* frame) {
+    prompt_->SetDialogParent(frame);
     DlgTime dialog(frame);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;

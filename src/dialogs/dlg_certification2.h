@@ -42,6 +42,10 @@ class QtCredentialPrompt : public QObject, public http::CredentialPrompt {
     Answer Ask(const std::string& server, int port, std::string& user,
                std::string& password) override;
 
+    // The window the dialogs are centred on (they are not its children: it is
+    // disabled while a run lasts).
+    void SetDialogParent(QWidget* parent) { dialog_parent_ = parent; }
+
     // How many dialogs are open now.
     int OpenDialogs() const { return open_dialogs_; }
 
