@@ -315,6 +315,38 @@ TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     EXPECT_EQ(Requests(), requests);
 }
 
+TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    shell_->ConfigurationView()->NewAction()->trigger();
+    system_.InsertUnit(1, kModelVR6200EX);
+    system_.GetExchange(1)->SetIpAddress("192.168.1.11");
+    system_.GetExchange(1)->SetWanIpAddress("192.168.1.11");
+    sim_->SetCredentials(0, "Office", "pw");
+    shell_->ConfigurationView()->RefreshCommands();  // as opening the menu does
+    const size_t requests = Requests();
+
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();  // the name dialog is cancelled
+    EXPECT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(Requests(), requests);
+
+    dialogs_.Then([](QDialog& dialog) {
+        auto& save = dynamic_cast<DlgSave&>(dialog);
+        save.NameField()->setText("Office");
+        save.PasswordField()->setText("pw");
+        save.PasswordAgainField()->setText("pw");
+        dialog.accept();
+        return dialog.result();
+    });
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+    EXPECT_TRUE(fs::exists(workdir_ / "Office" / "001.cfg"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Office");
+    EXPECT_NE(sim_->Unit(0).configuration.find("Office"), std::string::npos);
+}
+
 TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     boxes_.Answer(MsgAnswer::Yes);
     shell_->ConfigurationView()->UploadAction()->trigger();  // the units now hold EX1, EX2
