@@ -36,9 +36,16 @@ inline bool KeyLess(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// Entries are short (one to a few dozen pairs): insertion sort keeps equal
-// keys in file order and beats a general sort at this size.
+// Most entries are short: insertion sort keeps equal keys in file order and
+// beats a general sort at that size; long ones (a station's 85 attribute
+// lines) take a merge sort.
 void SortPairsByKey(KeyValue* first, KeyValue* last) {
+    if (last - first > 24) {
+        std::stable_sort(first, last, [](const KeyValue& a, const KeyValue& b) {
+            return KeyLess(a.key, b.key);
+        });
+        return;
+    }
     for (KeyValue* i = first + (first == last ? 0 : 1); i < last; ++i) {
         if (!KeyLess(i->key, (i - 1)->key)) {
             continue;

@@ -128,7 +128,7 @@ bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
     if (!OnSaveDocument(target)) {
         return false;
     }
-    if (replace) {
+    if (replace && target != path_) {
         SetPathName(target);
     }
     return true;

@@ -467,6 +467,18 @@ SectionReader FindReader(const Exchange& exchange, std::string_view section) {
 
 }  // namespace
 
+std::vector<std::pair<int, std::string>> WriteAllExchangeFiles(System& system,
+                                                               const std::tm& written_at) {
+    std::vector<std::pair<int, std::string>> files;
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        Exchange* exchange = system.GetExchange(slot);
+        if (exchange && !IsModel(*exchange, kModelNone)) {
+            files.emplace_back(slot, WriteExchangeFile(*exchange, written_at));
+        }
+    }
+    return files;
+}
+
 void ReadSection(Exchange& exchange, std::string_view section, const ConfigEntry& entry) {
     if (SectionReader reader = FindReader(exchange, section)) {
         reader(exchange, entry);

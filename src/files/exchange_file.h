@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/config_text.h"
@@ -22,6 +23,13 @@ namespace vr6200::files {
 std::string WriteExchangeFile(Exchange& exchange, const std::tm& written_at);
 // The same, appended to `out` (lets a caller reuse one buffer).
 void AppendExchangeFile(Exchange& exchange, const std::tm& written_at, std::string& out);
+
+// The files of every unit (slots not of model "NONE"), by slot, written in
+// slot order. Writing changes the model (normalisation), so it must not run on
+// several threads at once: transfers render all files first with this, on one
+// thread, and hand the texts to their workers.
+std::vector<std::pair<int, std::string>> WriteAllExchangeFiles(System& system,
+                                                               const std::tm& written_at);
 
 // Reads one file and applies it to the slot its [system] section names: the
 // [system] entry first, then every station number, [station_attribute],

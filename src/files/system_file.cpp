@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "files/config_text.h"
 #include "files/config_writer.h"
@@ -103,15 +104,12 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
     // Everything is rendered first; the disk is touched only with complete files.
     // The exchange files come first because writing them normalises the model,
     // and the system file shows the unit count afterwards.
+    // Units normally fill slots 1 to the unit count. Should one sit further up,
+    // it is written under its own slot rather than lost, and an empty slot
+    // below the count gets no file.
     std::vector<FileToWrite> files;
-    const int unit_count = system.GetUnitCount();
-    files.reserve(static_cast<size_t>(unit_count) + 1);
-    for (int slot = 1; slot <= unit_count; ++slot) {
-        Exchange* exchange = system.GetExchange(slot);
-        if (!exchange) {
-            continue;
-        }
-        files.push_back({ExchangeFileName(slot), WriteExchangeFile(*exchange, written_at)});
+    for (auto& [slot, text] : WriteAllExchangeFiles(system, written_at)) {
+        files.push_back({ExchangeFileName(slot), std::move(text)});
     }
     files.push_back({sys_path.filename().string(), WriteSystemFile(system)});
     return ReplaceFolderFiles(sys_path.parent_path(), files, ".cfg", ops);

@@ -50,9 +50,9 @@ struct SaveOptions {
     FileOps* file_ops = nullptr;  // null: the real file system
 };
 
-// Writes the system file at `sys_path` and one exchange file per unit (slots 1
-// to the unit count) beside it. Crash-safe: the previous files stay loadable
-// until every new file is complete, and .cfg files that no longer belong to a
+// Writes the system file at `sys_path` and one exchange file per unit (the
+// slots not of model "NONE", normally 1 to the unit count) beside it. Crash-safe: the previous
+// files stay loadable until every new file is complete, and .cfg files that no longer belong to a
 // unit are deleted only after that. On failure, `error` says what went wrong.
 SaveOutcome SaveSystem(System& system, const std::filesystem::path& sys_path,
                        const SaveOptions& options = {});

@@ -211,7 +211,6 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
 void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
     if (system.GetUnitCount() == 0)
         return;
-    EmptyGroupData(system);
     TransferContext context = ContextFor(system, environment);
     std::vector<int> slots;
     std::vector<std::string> files;
@@ -230,8 +229,6 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
             if (client.Download(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(),
                                 reply))
                 files.back() = std::string(FileOfReply(reply));
-            if (context.http.diagnostic)
-                context.http.diagnostic("connect:ex " + std::to_string(unit.Number()) + "\n");
         }
     }
     // All files together: the unit and station models every file names are
@@ -242,7 +239,12 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
         if (!file.empty())
             texts.push_back(file);
     }
-    files::ReadExchangeFiles(system, texts);
+    // The group data the files define again is emptied only when a file
+    // arrived: a run that reached no unit leaves the model as it was.
+    if (!texts.empty()) {
+        EmptyGroupData(system);
+        files::ReadExchangeFiles(system, texts);
+    }
 
     UnitClient client(context.http, context.codec);
     for (size_t i = 0; i < slots.size() && i < check.other_credentials.size(); ++i) {

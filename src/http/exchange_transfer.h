@@ -103,10 +103,11 @@ class ExchangeOperations {
 // credentials are uploaded to with those; the file carries the system's.
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures);
 
-// Empties the zone, group-blocking and remote-group data, checks every unit at
-// once, then downloads the reachable units one after another on this thread
-// and reads all their files into the model together. Units that accepted only
-// other credentials are then given the system's name and password.
+// Checks every unit at once, then downloads the reachable units one after
+// another on this thread, empties the zone, group-blocking and remote-group
+// data (only when at least one file arrived) and reads all files into the
+// model together. Units that accepted only other credentials are then given
+// the system's name and password.
 void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
 
 // Sends the new system name and stored password to every unit. Every unit of

@@ -31,13 +31,16 @@ void ShowFailures(MaintenanceUi& ui, const std::string& failures) {
 }
 
 // Saves the system as N/N.sys under its current name; the views are updated
-// by the document after a successful save.
-bool SaveUnderName(files::R6200Doc& document, const std::string& name) {
+// by the document after a successful save. A failed save says why.
+bool SaveUnderName(files::R6200Doc& document, const std::string& name, MaintenanceUi& ui) {
     class NoDialog : public files::SaveDialog {
       public:
         std::optional<Answer> Run(System&) override { return std::nullopt; }
     } no_dialog;
-    return document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog);
+    if (document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog))
+        return true;
+    ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, document.last_save().error});
+    return false;
 }
 
 // Deletes the files directly in the old system's folder and the folder.
@@ -119,14 +122,14 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
             http::ChangeStationPasswordAll(system, after.station_password, environment,
                                            outcome.failures);
             ShowFailures(ui, outcome.failures);
-            outcome.saved = SaveUnderName(document, after.system_name);
+            outcome.saved = SaveUnderName(document, after.system_name, ui);
         }
     } else {
         outcome.sent = PasswordChangeOutcome::Sent::kSystemPassword;
         http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password, environment,
                                       outcome.failures);
         ShowFailures(ui, outcome.failures);
-        outcome.saved = SaveUnderName(document, after.system_name);
+        outcome.saved = SaveUnderName(document, after.system_name, ui);
         const fs::path old_folder =
             files::SystemFilePath(before.system_name, document.working_dir()).parent_path();
         const fs::path new_folder =

@@ -15,6 +15,29 @@
 namespace vr6200::files {
 namespace {
 
+// The file with every section cut down to its first few records: small inputs
+// let the fuzzer try many more variations per second.
+std::string FewRecordsPerSection(const std::string& file, int records) {
+    std::string out;
+    int seen = 0;
+    size_t pos = 0;
+    while (pos < file.size()) {
+        size_t end = file.find("\r\n", pos);
+        end = end == std::string::npos ? file.size() : end + 2;
+        const std::string line = file.substr(pos, end - pos);
+        if (!line.empty() && line[0] == '[') {
+            seen = 0;
+        } else if (line.rfind("--", 0) == 0) {
+            ++seen;
+        }
+        if (seen < records) {
+            out += line;
+        }
+        pos = end;
+    }
+    return out;
+}
+
 TEST(FuzzSeeds, DISABLED_Write) {
     const char* root = std::getenv("VR6200_SEED_DIR");
     ASSERT_NE(root, nullptr);
@@ -39,6 +62,10 @@ TEST(FuzzSeeds, DISABLED_Write) {
                   WriteExchangeFile(*full.GetExchange(slot), FixedTime()));
     }
     WriteText(system_seeds / "Plant.sys", WriteSystemFile(full));
+    for (int slot : {1, 4}) {
+        WriteText(exchange_seeds / ("small_" + ExchangeFileName(slot)),
+                  FewRecordsPerSection(WriteExchangeFile(*full.GetExchange(slot), FixedTime()), 3));
+    }
 }
 
 }  // namespace

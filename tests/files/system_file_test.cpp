@@ -99,6 +99,16 @@ TEST_F(FolderTest, SaveWritesOneFilePerUnitAndDropsOldOnes) {
     EXPECT_EQ(ListFolder(dir_.path() / "Office"),
               (std::set<std::string>{"001.cfg", "002.cfg", "Office.sys"}));
     EXPECT_NE(ReadText(SysPath("Office")).find("ex_no=2\r\n"), std::string::npos);
+
+    // A unit above a gap is saved under its own slot, not lost.
+    system.ChangeExchangeModel(1, kModelNone);
+    system.ChangeExchangeModel(7, kModelVR6200MI);
+    ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
+    EXPECT_EQ(ListFolder(dir_.path() / "Office"),
+              (std::set<std::string>{"002.cfg", "007.cfg", "Office.sys"}));
+    VR6200System loaded;
+    LoadSystem(loaded, SysPath("Office"));
+    EXPECT_STREQ(loaded.GetExchange(7)->GetModelName(), kModelVR6200MI);
 }
 
 TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -123,6 +124,7 @@ class MaintenanceCommand : public ::testing::Test {
             sim::WebAuth::Digest, sim::MakeWebUnits(2, "192.168.1.11", 80, "Plant", "Secret-77"));
         ASSERT_TRUE(sim_);
         environment_.http = http::testing::LoopbackOptions(*sim_, log_);
+        environment_.http.stall_timeout = std::chrono::milliseconds(2000);  // slow runs
     }
 
     void MakeSecondUnitDrop() {
@@ -207,6 +209,26 @@ TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
     EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "keep"));
     EXPECT_FALSE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+}
+
+TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
+    class FullDisk : public files::FileOps {
+      public:
+        bool WriteDurably(const fs::path&, std::string_view, std::string& error) override {
+            error = "disk full";
+            return false;
+        }
+    } full_disk;
+    document_.save_options.file_ops = &full_disk;
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("disk full"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+    EXPECT_EQ(sim_->Unit(0).system_name, "Hall");  // the units were told all the same
 }
 
 TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ using testing::ScriptedPrompt;
 
 constexpr char kSystemName[] = "Plant";
 constexpr char kPlain[] = "Secret-77";
+constexpr std::chrono::milliseconds kStallTimeout{1000};
 
 // 5 December 2026, 09:05.
 std::tm ClockTime() {
@@ -111,6 +113,9 @@ class SystemTransfer : public ::testing::Test {
         sim_ = testing::StartSim(auth, std::move(units));
         ASSERT_TRUE(sim_);
         environment_.http = testing::LoopbackOptions(*sim_, log_);
+        // Room for slow runs (ThreadSanitizer, a loaded machine); the stalled
+        // unit below waits longer than this.
+        environment_.http.stall_timeout = kStallTimeout;
         environment_.http.default_password = HttpOptions().default_password;
         environment_.pump = [this] { ++pumps_; };
         environment_.local_time = ClockTime;
@@ -313,8 +318,7 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
         {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false},
         {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false},
         {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false},
-        {"stalled", [](sim::WebUnitFaults& f) { f.delay = std::chrono::milliseconds(1500); },
-         false},
+        {"stalled", [](sim::WebUnitFaults& f) { f.delay = 2 * kStallTimeout; }, false},
         {"unreachable", [](sim::WebUnitFaults&) {}, true},
     };
     const std::vector<std::pair<const char*, std::function<void(System&, std::string&)>>> runs = {
@@ -347,6 +351,15 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
             EXPECT_NE(LastRequestTo(sim_->Unit(0), "/"), nullptr);
         }
     }
+}
+
+TEST_F(SystemTransfer, DownloadThatReachesNoUnitLeavesTheModelAsItWas) {
+    files::BuildFullSystem(system_);
+    const std::string before = files::DumpModel(system_);
+    StartUnits({});  // no unit answers: every Host is unknown to the simulator
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(std::count(failures_.begin(), failures_.end(), '\n'), system_.GetUnitCount());
+    EXPECT_EQ(files::DumpModel(system_), before);
 }
 
 TEST_F(SystemTransfer, ReplyWithoutLengthIsReadToItsEnd) {
