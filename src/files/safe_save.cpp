@@ -102,6 +102,18 @@ std::string TemporaryName(std::string_view name) {
 
 SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<FileToWrite>& files,
                                std::string_view stale_suffix, FileOps& ops) {
+    std::vector<std::string> names;
+    for (const FileToWrite& file : files) {
+        names.push_back(file.name);
+    }
+    return ReplaceFolderFiles(
+        folder, names, [&](size_t index, std::string& buffer) { buffer = files[index].bytes; },
+        stale_suffix, ops);
+}
+
+SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::string>& names,
+                               const RenderFile& render, std::string_view stale_suffix,
+                               FileOps& ops) {
     SaveOutcome outcome;
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
@@ -116,11 +128,14 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<FileToW
     // 1. Every new file under its temporary name, flushed. Nothing in place
     //    has changed yet, so a failure here only needs the temporaries gone.
     std::vector<fs::path> temporaries;
-    for (const FileToWrite& file : files) {
-        fs::path temp = folder / TemporaryName(file.name);
+    std::string buffer;
+    for (size_t i = 0; i < names.size(); ++i) {
+        fs::path temp = folder / TemporaryName(names[i]);
         temporaries.push_back(temp);
+        buffer.clear();
+        render(i, buffer);
         std::string error;
-        if (!ops.WriteDurably(temp, file.bytes, error)) {
+        if (!ops.WriteDurably(temp, buffer, error)) {
             for (const fs::path& written : temporaries) {
                 std::string ignored;
                 ops.Remove(written, ignored);
@@ -132,10 +147,10 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<FileToW
     }
 
     // 2. Rename into place. Each rename replaces one file atomically.
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         std::string error;
-        if (!ops.Rename(temporaries[i], folder / files[i].name, error)) {
-            for (size_t j = i; j < files.size(); ++j) {
+        if (!ops.Rename(temporaries[i], folder / names[i], error)) {
+            for (size_t j = i; j < names.size(); ++j) {
                 std::string ignored;
                 ops.Remove(temporaries[j], ignored);
             }
@@ -148,10 +163,7 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<FileToW
     ops.SyncFolder(folder);
 
     // 3. Only now drop the files that no longer belong.
-    std::set<std::string> keep;
-    for (const FileToWrite& file : files) {
-        keep.insert(file.name);
-    }
+    const std::set<std::string> keep(names.begin(), names.end());
     std::vector<fs::path> stale;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {

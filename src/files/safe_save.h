@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ struct SaveOutcome {
 SaveOutcome ReplaceFolderFiles(const std::filesystem::path& folder,
                                const std::vector<FileToWrite>& files, std::string_view stale_suffix,
                                FileOps& ops);
+
+// The same with files made one at a time: render(i, buffer) fills the cleared
+// buffer with the bytes of file i (names[i]). One buffer serves all files, so
+// a large set costs no more memory than its largest file.
+using RenderFile = std::function<void(size_t index, std::string& buffer)>;
+SaveOutcome ReplaceFolderFiles(const std::filesystem::path& folder,
+                               const std::vector<std::string>& names, const RenderFile& render,
+                               std::string_view stale_suffix, FileOps& ops);
 
 // The temporary name a file is written under before it is renamed into place.
 // It never ends with a settings file's extension, so a left-over one is not

@@ -7,6 +7,7 @@
 #include "files/config_text.h"
 #include "files/config_writer.h"
 #include "files/exchange_file.h"
+#include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
 
@@ -106,13 +107,26 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
     // and the system file shows the unit count afterwards.
     // Units normally fill slots 1 to the unit count. Should one sit further up,
     // it is written under its own slot rather than lost, and an empty slot
-    // below the count gets no file.
-    std::vector<FileToWrite> files;
-    for (auto& [slot, text] : WriteAllExchangeFiles(system, written_at)) {
-        files.push_back({ExchangeFileName(slot), std::move(text)});
+    // below the count gets no file. Each file is rendered just before it is
+    // written; the system file comes last.
+    std::vector<Exchange*> units;
+    std::vector<std::string> names;
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        Exchange* exchange = system.GetExchange(slot);
+        if (exchange && std::string_view(exchange->GetModelName()) != kModelNone) {
+            units.push_back(exchange);
+            names.push_back(ExchangeFileName(slot));
+        }
     }
-    files.push_back({sys_path.filename().string(), WriteSystemFile(system)});
-    return ReplaceFolderFiles(sys_path.parent_path(), files, ".cfg", ops);
+    names.push_back(sys_path.filename().string());
+    const auto render = [&](size_t index, std::string& buffer) {
+        if (index < units.size()) {
+            AppendExchangeFile(*units[index], written_at, buffer);
+        } else {
+            buffer = WriteSystemFile(system);
+        }
+    };
+    return ReplaceFolderFiles(sys_path.parent_path(), names, render, ".cfg", ops);
 }
 
 LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
