@@ -222,9 +222,6 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
         maintenance::RunPasswordChange(document_.Document(), before, environment_, ui);
     if (outcome.saved) {
         FollowDocument();
-    } else if (outcome.sent != maintenance::PasswordChangeOutcome::Sent::kNothing) {
-        // The units have the new values but the file has not: say so.
-        document_.ReportSaveFailure(frame);
     }
 }
 

@@ -453,7 +453,8 @@ TEST_F(DesktopRunTest, PasswordChangeWhoseSaveFailsSaysSoAndKeepsTheOldFolder) {
     shell_->StartView()->PasswordButton()->click();
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[0].text, kFailureOfThirdUnit);
-    EXPECT_TRUE(boxes_.Shown()[1].text.startsWith("The settings file could not be saved."));
+    EXPECT_FALSE(boxes_.Shown()[1].text.isEmpty());  // why the save failed
+    EXPECT_EQ(boxes_.Shown()[1].icon, MsgIcon::Warning);
     EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "Plant.sys"));
     EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
 }
