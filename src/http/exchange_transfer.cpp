@@ -1,5 +1,6 @@
 #include "http/exchange_transfer.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "files/system_file.h"
 #include "model/block_group.h"
 #include "model/exchange.h"
+#include "model/model_names.h"
 #include "model/paging.h"
 #include "model/password.h"
 #include "model/remote_group.h"
@@ -169,15 +171,20 @@ int ExchangeOperations::ResetWith(const std::string& system_name,
 
 namespace {
 
-// The units of slots 1 to the unit count, in slot order.
+// Every configured unit (a slot whose model is not "NONE"), in slot order:
+// the units whose files a save writes.
+bool IsConfigured(const Exchange* exchange) {
+    return exchange && std::strcmp(exchange->GetModelName(), kModelNone) != 0;
+}
+
 struct SystemUnits {
     std::vector<std::unique_ptr<ExchangeTransfer>> owned;
     std::vector<TransferUnit*> units;
     std::vector<int> slots;
 
     SystemUnits(System& system, const std::function<std::tm()>& local_time) {
-        for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
-            if (Exchange* exchange = system.GetExchange(slot)) {
+        for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+            if (Exchange* exchange = system.GetExchange(slot); IsConfigured(exchange)) {
                 owned.push_back(std::make_unique<ExchangeTransfer>(*exchange, local_time));
                 units.push_back(owned.back().get());
                 slots.push_back(slot);
@@ -209,14 +216,14 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
 }
 
 void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
-    if (system.GetUnitCount() == 0)
-        return;
     TransferContext context = ContextFor(system, environment);
     std::vector<int> slots;
     std::vector<std::string> files;
     DownloadCheck check;
     {
         SystemUnits all(system, environment.local_time);
+        if (all.units.empty())
+            return;
         check = CheckAllUnitsForDownload(all.units, context, failures);
         UnitClient client(context.http, context.codec);
         for (size_t i = 0; i < all.owned.size(); ++i) {

@@ -94,8 +94,8 @@ class ExchangeOperations {
     UnitClient client_;
 };
 
-// The runs over every unit of the system (slots 1 to the unit count), one
-// worker thread per unit, returning when all have ended. A unit that cannot
+// The runs over every configured unit of the system (each slot whose model is
+// not "NONE"), one worker thread per unit, returning when all have ended. A unit that cannot
 // be reached, or refuses every credential, adds one line to `failures` (see
 // FailureLine), appended under the system's syngOb.
 

@@ -1,19 +1,21 @@
 #include "http/transfer_commands.h"
 
+#include <cstring>
 #include <vector>
 
 #include "files/document.h"
 #include "http/connect_address.h"
 #include "model/exchange.h"
+#include "model/model_names.h"
 #include "model/system.h"
 
 namespace vr6200::http {
 
 bool HasDuplicateConnectAddress(const System& system) {
     std::vector<ConnectKeys> keys;
-    for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
         const Exchange* exchange = system.GetExchange(slot);
-        if (!exchange)
+        if (!exchange || std::strcmp(exchange->GetModelName(), kModelNone) == 0)
             continue;
         keys.push_back({exchange->GetIpAddress(), exchange->GetWebPort(),
                         exchange->GetWanIpAddress(), exchange->GetWanWebPort(),

@@ -28,9 +28,10 @@ inline constexpr char kConnectionFailureHeader[] = "Connection failure to the fo
 inline constexpr char kSettingClockMessage[] = "Setting clock ...";
 inline constexpr char kChangingPasswordMessage[] = "Changing password ...";
 
-// True when two units of the system (slots 1 to the unit count) share a
-// connect address: same web port, address and network_id on the LAN or the
-// WAN side. A unit whose WAN side equals its LAN side is no clash.
+// True when two configured units of the system (slots whose model is not
+// "NONE") share a connect address: same web port, address and network_id on
+// the LAN or the WAN side. A unit whose WAN side equals its LAN side is no
+// clash.
 bool HasDuplicateConnectAddress(const System& system);
 
 // What a command does after its checks: go on, or stop and show `message`

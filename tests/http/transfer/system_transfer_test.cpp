@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -165,6 +166,23 @@ TEST_F(SystemTransfer, UploadSendsEveryUnitItsFileOnce) {
     ExpectNoPasswordInDiagnostics();
 }
 
+TEST_F(SystemTransfer, UnitAboveAGapInTheSlotsIsWorkedOnToo) {
+    BuildSite(1);
+    Exchange* third = system_.ChangeExchangeModel(3, kModelVR6200EX);
+    ASSERT_TRUE(third);
+    third->SetIpAddress(MakeIpv4(192, 168, 1, 13));
+    third->SetExName("EX-3");
+    third->SetSystemName(kSystemName);
+    third->SetPassword(system_.GetPassword());
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    units.push_back(units[0]);
+    units[1].address = "192.168.1.13";
+    StartUnits(units);
+    UploadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    EXPECT_EQ(sim_->Unit(1).configuration, files::WriteExchangeFile(*third, ClockTime()));
+}
+
 TEST_F(SystemTransfer, DownloadFillsTheModelFromTheUnitsFiles) {
     // The units hold the files of a full system whose zones 1 to 80 have no
     // stations; the model starts as the full system with them, so what the
@@ -208,9 +226,15 @@ TEST_F(SystemTransfer, SystemPasswordChangeReachesUnitsAndModelEvenWhenUnreachab
     BuildSite(3);
     StartUnits(UnitsOf(system_));
     MakeUnreachable(3);
+    auto pauses = std::make_shared<std::atomic<int>>(0);
+    environment_.http.sleep = [pauses](std::chrono::milliseconds pause) {
+        if (pause == std::chrono::milliseconds(2000))
+            ++*pauses;
+    };
     const std::string stored = EncodePassword("Hall", "NewSecret");
     ChangeSystemPasswordAll(system_, "Hall", stored, environment_, failures_);
     EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13)");
+    EXPECT_EQ(*pauses, 2) << "one pause before each reset";
     const std::string fragment =
         "\r\n[header]\r\nupdate=2026/12/05 09:05:00\r\nver=\r\n\r\n[system]\r\nsystem_name=Hall\r\n"
         "passwd=" +
