@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "app/app_options.h"
+#include "app/desktop_commands.h"
+#include "app/files_document.h"
 #include "app/r6200_app.h"
 #include "app/translations.h"
+#include "model/system.h"
 
 using namespace vr6200::app;
 
@@ -44,8 +47,17 @@ int main(int argc, char** argv) {
         ChooseLanguage(QString::fromStdString(parsed.options.language), QLocale::system().name()),
         TranslationFolders());
 
-    EmptySystemDocument document;
+    vr6200::http::TransferEnvironment environment;
+    std::string error;
+    if (!MakeTransferEnvironment(parsed.options, environment, error)) {
+        std::fprintf(stderr, "vr6200: %s\n%s", error.c_str(), AppOptionsUsage().c_str());
+        return 2;
+    }
+
+    FilesSystemDocument document(*vr6200::GetSystem());
     R6200App shell(parsed.options, document);
+    DesktopCommands commands(shell, document, std::move(environment));
+    commands.Install();
     int result = 1;
     if (shell.InitInstance()) {
         result = QApplication::exec();

@@ -1,6 +1,6 @@
 // The document side of the shell: what start-up and the views need from the
-// files and model layers. The desktop program wires the real one; the tests
-// use their own.
+// files and model layers. The desktop program uses FilesSystemDocument
+// (app/files_document.h); the shell's tests use their own.
 #pragma once
 
 #include <string>
@@ -30,19 +30,6 @@ class SystemDocument {
     // Before the program ends; may ask to save a modified system. False
     // keeps the program running.
     virtual bool QueryClose(QWidget* parent) = 0;
-};
-
-// Until the files layer is wired: only new, empty systems; no password of a
-// listed system is accepted.
-class EmptySystemDocument : public SystemDocument {
-  public:
-    bool CheckSystemPassword(const std::string&, const std::string&) override { return false; }
-    bool NewSystem() override { return true; }
-    bool OpenSystem(const std::string&, const std::string&) override { return false; }
-    bool SaveSystem(QWidget*, bool) override { return false; }
-    std::string Title() const override { return {}; }
-    bool HasExchanges() const override { return false; }
-    bool QueryClose(QWidget*) override { return true; }
 };
 
 }  // namespace vr6200::app

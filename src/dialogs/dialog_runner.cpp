@@ -20,6 +20,10 @@ int RunDialog(QDialog& dialog) {
     return installed ? installed->Run(dialog) : dialog.exec();
 }
 
+bool DialogRunnerInstalled() {
+    return installed != nullptr;
+}
+
 ScopedDialogRunner::ScopedDialogRunner(DialogRunner& runner) : previous_(installed) {
     installed = &runner;
 }

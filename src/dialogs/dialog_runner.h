@@ -35,6 +35,10 @@ class ScriptedDialogs : public DialogRunner {
 // exec(), unless a runner was installed.
 int RunDialog(QDialog& dialog);
 
+// Whether a runner was installed (dialogs that are normally shown without
+// blocking go through RunDialog then, so that the tests can answer them).
+bool DialogRunnerInstalled();
+
 class ScopedDialogRunner {
   public:
     explicit ScopedDialogRunner(DialogRunner& runner);

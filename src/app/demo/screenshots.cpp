@@ -1,0 +1,91 @@
+// vr6200-screenshots: pictures of the start view and of the configuration
+// view for the README, taken from the real program opened on a system folder
+// (scripts/screenshots runs it under Xvfb). The start-up question is answered
+// with the given system and password.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/files_document.h"
+#include "app/r6200_app.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/dlg_certification.h"
+#include "model/system.h"
+
+namespace {
+
+void Settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vr6200::app;
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 5) {
+        std::fputs("usage: vr6200-screenshots WORKDIR SYSTEM PASSWORD OUTDIR\n", stderr);
+        return 2;
+    }
+    const QString system = args[2];
+    const QString password = args[3];
+    const QDir out(QDir(args[4]).absolutePath());  // start-up enters the working folder
+
+    ScriptedDialogs dialogs;
+    ScopedDialogRunner runner(dialogs);
+    dialogs.Then([&](QDialog& dialog) {
+        auto& question = dynamic_cast<DlgCertification&>(dialog);
+        question.SystemList()->setCurrentIndex(question.SystemList()->findText(system));
+        question.PasswordBox()->setText(password);
+        dialog.accept();
+        return dialog.result();
+    });
+
+    AppOptions options;
+    options.workdir = args[1].toStdString();
+    options.broadcast = "127.255.255.255";
+    options.bind = "127.0.0.1";
+    options.loopback_only = true;
+    FilesSystemDocument document(*vr6200::GetSystem());
+    R6200App shell(options, document);
+    if (!shell.InitInstance()) {
+        std::fprintf(stderr, "vr6200-screenshots: start-up failed: %s\n", shell.Error().c_str());
+        return 1;
+    }
+    Settle(500);
+    bool saved = shell.Frame()->grab().save(out.filePath("start_view.png"));
+    shell.StartView()->SettingsButton()->click();
+    Settle(500);
+    // With the Configuration menu open: taken from the screen, since the menu
+    // is a window of its own.
+    CMainFrame* frame = shell.Frame();
+    QMenuBar* bar = frame->menuBar();
+    QList<QAction*> titles = bar->actions();
+    if (titles.size() > 1) {
+        const QRect title = bar->actionGeometry(titles[1]);
+        titles[1]->menu()->popup(bar->mapToGlobal(title.bottomLeft()));
+        Settle(500);
+    }
+    const QRect area = frame->frameGeometry();
+    const QPixmap picture =
+        frame->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    saved = picture.save(out.filePath("config_view.png")) && saved;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+    shell.Frame()->SwitchView(kStartViewId);
+    shell.ExitInstance();
+    return saved ? 0 : 1;
+}

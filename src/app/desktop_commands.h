@@ -1,0 +1,67 @@
+// The commands of the desktop program that talk to the units: the
+// configuration view's Upload and Download, and the start view's Password
+// Change and Clock Setting. Each asks first, runs on every unit at once while
+// the main frame is disabled under a message window, and reports the units
+// that could not be reached.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "http/exchange_transfer.h"
+
+class QWidget;
+
+namespace vr6200::app {
+
+class FilesSystemDocument;
+class QtCredentialPrompt;
+class R6200App;
+
+// The HTTP side of the command line: --connect-to rules and --loopback-only.
+// False with `error` set when a rule cannot be read.
+bool MakeTransferEnvironment(const AppOptions& options, http::TransferEnvironment& environment,
+                             std::string& error);
+
+class DesktopCommands : public QObject {
+    Q_OBJECT
+  public:
+    // The prompt for refused credentials (DlgCertification2) and the pump,
+    // which processes the program's events, are added to `environment`.
+    DesktopCommands(R6200App& app, FilesSystemDocument& document,
+                    http::TransferEnvironment environment);
+    ~DesktopCommands() override;
+
+    // Hands the four commands to the application's views.
+    void Install();
+
+    void Upload(QWidget* frame);
+    void Download(QWidget* frame);
+    void PasswordChange(QWidget* frame);
+    void ClockSetting(QWidget* frame);
+
+    // What the runs use; tests shorten time-outs or watch the pump here.
+    http::TransferEnvironment& Environment() { return environment_; }
+    QtCredentialPrompt& Prompt() { return *prompt_; }
+
+  signals:
+    // Around a download, which rewrites the model: pages let go of the
+    // system's objects before and take them up again after.
+    void SystemDetaching();
+    void SystemReattached();
+
+  private:
+    // After a save that may have named the system: the known systems and the
+    // current name follow the document.
+    void FollowDocument();
+    void RefreshViews();
+
+    R6200App& app_;
+    FilesSystemDocument& document_;
+    http::TransferEnvironment environment_;
+    std::shared_ptr<QtCredentialPrompt> prompt_;
+};
+
+}  // namespace vr6200::app

@@ -1,0 +1,483 @@
+// The desktop program over the real files layer and, for the runs, simulated
+// units on loopback: start-up and the password check, the save dialog's road,
+// switching views and closing, and the upload, download, clock and password
+// runs with their failure lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "app/desktop_commands.h"
+#include "app/files_document.h"
+#include "app/gui_test.h"
+#include "app/r6200_app.h"
+#include "dialogs/dialog_runner.h"
+#include "dialogs/dlg_certification.h"
+#include "dialogs/dlg_certification2.h"
+#include "dialogs/dlg_change_passwd.h"
+#include "dialogs/dlg_save.h"
+#include "dialogs/message_box.h"
+#include "files/system_file.h"
+#include "model/model_names.h"
+#include "model/password.h"
+#include "model/system.h"
+#include "sim/web/web_sim.h"
+
+namespace vr6200::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kFailureOfThirdUnit =
+    QStringLiteral("Connection failure to the following units.\n\nEX3 (id=3 ,192.168.1.13)");
+
+class DesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::GuiApp();
+        ASSERT_TRUE(dir_.isValid());
+        previous_dir_ = fs::current_path();
+        workdir_ = fs::path(dir_.path().toStdString());
+        options_.workdir = workdir_.string();
+        options_.broadcast = "127.255.255.255";
+        options_.loopback_only = true;
+    }
+    void TearDown() override {
+        commands_.reset();
+        shell_.reset();
+        fs::current_path(previous_dir_);
+    }
+
+    // A saved system with `units` exchanges EX1.. at 192.168.1.11.. port 80.
+    void MakeSystemFolder(const std::string& name, const std::string& plain, int units) {
+        VR6200System system;
+        ASSERT_TRUE(system.SetSystemName(name));
+        ASSERT_TRUE(system.SetPassword(EncodePassword(name, plain)));
+        for (int slot = 1; slot <= units; ++slot) {
+            system.InsertUnit(slot, kModelVR6200EX);
+            Exchange* exchange = system.GetExchange(slot);
+            ASSERT_NE(exchange, nullptr);
+            exchange->SetExName("EX" + std::to_string(slot));
+            // The WAN side equal to the LAN side: no address translation.
+            exchange->SetIpAddress("192.168.1." + std::to_string(10 + slot));
+            exchange->SetWanIpAddress("192.168.1." + std::to_string(10 + slot));
+            exchange->SetWebPort(80);
+            exchange->SetSystemName(name);
+            exchange->SetPassword(EncodePassword(name, plain));
+        }
+        ASSERT_TRUE(files::SaveSystem(system, files::SystemFilePath(name, workdir_)).ok);
+    }
+    void WriteIni(const std::string& name) {
+        std::ofstream(workdir_ / "VR6200.ini", std::ios::binary)
+            << "[startup]\r\nstart=" << name << "\r\n";
+    }
+    std::string IniName() const { return ReadStartupIni(workdir_ / kStartupIniName); }
+
+    // Answers the start-up question with `name` (empty: New System) and the
+    // passwords in turn.
+    void AnswerSystemQuestion(const std::string& expect_selected, const std::string& name,
+                              std::vector<std::string> passwords = {}) {
+        dialogs_.Then([=](QDialog& dialog) {
+            auto& question = dynamic_cast<DlgCertification&>(dialog);
+            EXPECT_EQ(question.SystemList()->currentText().toStdString(),
+                      expect_selected.empty() ? "(New System)" : expect_selected);
+            question.SystemList()->setCurrentIndex(
+                name.empty() ? 0 : question.SystemList()->findText(QString::fromStdString(name)));
+            if (passwords.empty()) {
+                dialog.accept();
+            }
+            for (const std::string& password : passwords) {
+                question.PasswordBox()->setText(QString::fromStdString(password));
+                dialog.accept();
+            }
+            return dialog.result();
+        });
+    }
+
+    bool Start() {
+        http::TransferEnvironment environment;
+        std::string error;
+        EXPECT_TRUE(MakeTransferEnvironment(options_, environment, error)) << error;
+        shell_ = std::make_unique<R6200App>(options_, document_);
+        commands_ = std::make_unique<DesktopCommands>(*shell_, document_, std::move(environment));
+        commands_->Install();
+        http::TransferEnvironment& env = commands_->Environment();
+        env.http.connect_timeout = std::chrono::milliseconds(2000);
+        env.http.stall_timeout = std::chrono::milliseconds(5000);
+        env.http.sleep = [](std::chrono::milliseconds) {};
+        env.pump = [this] {
+            frame_disabled_in_run_ = frame_disabled_in_run_ || !shell_->Frame()->isEnabled();
+            QApplication::processEvents();
+        };
+        return shell_->InitInstance();
+    }
+
+    QTemporaryDir dir_;
+    fs::path previous_dir_;
+    fs::path workdir_;
+    AppOptions options_;
+    VR6200System system_;
+    FilesSystemDocument document_{system_};
+    ScriptedDialogs dialogs_;
+    ScopedDialogRunner dialog_guard_{dialogs_};
+    RecordingMessageBoxes boxes_;
+    ScopedMessageBoxes box_guard_{boxes_};
+    std::unique_ptr<R6200App> shell_;
+    std::unique_ptr<DesktopCommands> commands_;
+    bool frame_disabled_in_run_ = false;
+};
+
+TEST_F(DesktopTest, StartUpOpensTheRememberedSystemOnlyWithItsPassword) {
+    MakeSystemFolder("Plant", "pw", 2);
+    WriteIni("Plant");
+    AnswerSystemQuestion("Plant", "Plant", {"wrong", "PW", "pw"});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid password.", "Invalid password."}));
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetUnitCount(), 2);
+    EXPECT_EQ(document_.Title(), "Plant");
+    EXPECT_EQ(shell_->Frame()->CurrentViewId(), kStartViewId);
+    EXPECT_TRUE(shell_->StartView()->PasswordButton()->isEnabled());
+    EXPECT_TRUE(shell_->StartView()->ClockButton()->isEnabled());
+    shell_->ExitInstance();
+    EXPECT_EQ(IniName(), "Plant");
+}
+
+TEST_F(DesktopTest, WithoutIniOrWithAVanishedSystemANewSystemStarts) {
+    MakeSystemFolder("Plant", "pw", 1);
+    for (const std::string ini : {"", "Gone"}) {
+        SCOPED_TRACE(ini);
+        fs::current_path(previous_dir_);
+        fs::remove(workdir_ / kStartupIniName);
+        if (!ini.empty()) {
+            WriteIni(ini);
+        }
+        AnswerSystemQuestion("", "");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(system_.GetSystemName(), "VR-6200");
+        EXPECT_EQ(system_.GetUnitCount(), 0);
+        EXPECT_EQ(document_.Title(), "");
+        EXPECT_TRUE(shell_->IsKnownSystem("Plant"));
+        EXPECT_FALSE(shell_->StartView()->PasswordButton()->isEnabled());
+        EXPECT_FALSE(shell_->ConfigurationView()->UploadAction()->isEnabled());
+        shell_->ExitInstance();
+        EXPECT_EQ(IniName(), "");
+        commands_.reset();
+        shell_.reset();
+    }
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(DesktopTest, SaveAsNamesTheNewSystemAndClosingGoesBackBeforeItEnds) {
+    AnswerSystemQuestion("", "");
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = shell_->Frame();
+    shell_->StartView()->SettingsButton()->click();
+    EXPECT_EQ(frame->CurrentViewId(), kConfigViewId);
+
+    dialogs_.Then([](QDialog& dialog) {
+        auto& save = dynamic_cast<DlgSave&>(dialog);
+        save.NameField()->setText("Office ");
+        save.PasswordField()->setText("pw");
+        save.PasswordAgainField()->setText("pw");
+        dialog.accept();
+        return dialog.result();
+    });
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAsAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(),
+              (std::vector<QString>{"Save settings file. OK?",
+                                    "Leading and trailing white-spaces was removed from system "
+                                    "name. "}));
+    EXPECT_TRUE(fs::exists(workdir_ / "Office" / "Office.sys"));
+    EXPECT_TRUE(files::CheckSystemPassword("Office", "pw", workdir_));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Office");
+    EXPECT_TRUE(shell_->IsKnownSystem("Office"));
+
+    // Save of a named system asks no name.
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    EXPECT_EQ(dialogs_.Runs(), 2);
+
+    // The close button on a tool view returns to the start view.
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->CurrentViewId(), kStartViewId);
+
+    // On the start view it ends the program, after asking about unsaved edits.
+    document_.Document().SetModifiedFlag(true);
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Cancel);
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"Save changes to Office?"});
+    boxes_.Answer(MsgAnswer::No);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    shell_->ExitInstance();
+    EXPECT_EQ(IniName(), "Office");
+}
+
+TEST_F(DesktopTest, OpenReplacesTheSystemAfterItsPasswordAndNewEmptiesIt) {
+    MakeSystemFolder("Plant", "pw", 2);
+    AnswerSystemQuestion("", "");
+    ASSERT_TRUE(Start());
+    shell_->StartView()->SettingsButton()->click();
+    ConfigView* view = shell_->ConfigurationView();
+    EXPECT_FALSE(view->UploadAction()->isEnabled());
+
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    AnswerSystemQuestion("", "Plant", {"nope", "pw"});
+    view->OpenAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file?", "Invalid password."}));
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetUnitCount(), 2);
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
+    EXPECT_TRUE(view->UploadAction()->isEnabled());
+
+    boxes_.Answer(MsgAnswer::No);
+    view->NewAction()->trigger();
+    EXPECT_EQ(system_.GetUnitCount(), 0);
+    EXPECT_EQ(shell_->CurrentSystemName(), "");
+    EXPECT_FALSE(view->UploadAction()->isEnabled());
+}
+
+// Three units: the first two answer from the simulator, the third's address
+// leads to a closed loopback port.
+class DesktopRunTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        sim::WebSimOptions sim_options;
+        sim_options.decode_password = [](const std::string& name, const std::string& stored) {
+            return DecodePassword(name, stored);
+        };
+        std::string error;
+        sim_ = sim::WebSim::Start(sim_options,
+                                  sim::MakeWebUnits(3, "192.168.1.11", 80, "Plant", "pw"), error);
+        ASSERT_NE(sim_, nullptr) << error;
+        options_.connect_to = {"192.168.1.13:80:127.0.0.1:1", sim_->ConnectToRule()};
+        MakeSystemFolder("Plant", "pw", 3);
+        WriteIni("Plant");
+        AnswerSystemQuestion("Plant", "Plant", {"pw"});
+        ASSERT_TRUE(Start());
+        shell_->StartView()->SettingsButton()->click();
+    }
+
+    // Every request the simulator took, for every unit.
+    size_t Requests() const {
+        size_t count = 0;
+        for (size_t i = 0; i < sim_->unit_count(); ++i) {
+            count += sim_->Unit(i).requests.size();
+        }
+        return count;
+    }
+
+    std::unique_ptr<sim::WebSim> sim_;
+};
+
+TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
+    fs::remove(workdir_ / "Plant" / "002.cfg");  // the upload saves first
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, "Update unit settings and save settings file. OK?");
+    EXPECT_EQ(boxes_.Shown()[0].caption, "Upload");
+    EXPECT_EQ(boxes_.Shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes_.Shown()[1].text, kFailureOfThirdUnit);
+    EXPECT_EQ(boxes_.Shown()[1].caption, kAppCaption);
+    EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "002.cfg"));
+    for (size_t unit : {0u, 1u}) {
+        EXPECT_NE(sim_->Unit(unit).configuration.find("[system]"), std::string::npos);
+    }
+    EXPECT_TRUE(frame_disabled_in_run_);
+    EXPECT_TRUE(shell_->Frame()->isEnabled());
+
+    // No: nothing happens.
+    boxes_.Clear();
+    const size_t requests = Requests();
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Shown().size(), 1u);
+
+    // Two units on one address: stopped before anything is saved or sent.
+    system_.GetExchange(2)->SetIpAddress("192.168.1.11");
+    fs::remove(workdir_ / "Plant" / "002.cfg");
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[1].text, "IP address duplicated.");
+    EXPECT_EQ(boxes_.Shown()[1].caption, "Upload");
+    EXPECT_EQ(boxes_.Shown()[1].icon, MsgIcon::Warning);
+    EXPECT_FALSE(fs::exists(workdir_ / "Plant" / "002.cfg"));
+    EXPECT_EQ(Requests(), requests);
+}
+
+TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    shell_->ConfigurationView()->NewAction()->trigger();
+    system_.InsertUnit(1, kModelVR6200EX);
+    system_.GetExchange(1)->SetIpAddress("192.168.1.11");
+    system_.GetExchange(1)->SetWanIpAddress("192.168.1.11");
+    sim_->SetCredentials(0, "Office", "pw");
+    shell_->ConfigurationView()->RefreshCommands();  // as opening the menu does
+    const size_t requests = Requests();
+
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();  // the name dialog is cancelled
+    EXPECT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(Requests(), requests);
+
+    dialogs_.Then([](QDialog& dialog) {
+        auto& save = dynamic_cast<DlgSave&>(dialog);
+        save.NameField()->setText("Office");
+        save.PasswordField()->setText("pw");
+        save.PasswordAgainField()->setText("pw");
+        dialog.accept();
+        return dialog.result();
+    });
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+    EXPECT_TRUE(fs::exists(workdir_ / "Office" / "001.cfg"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Office");
+    EXPECT_NE(sim_->Unit(0).configuration.find("Office"), std::string::npos);
+}
+
+TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();  // the units now hold EX1, EX2
+    system_.GetExchange(1)->SetExName("LOCAL");
+    int detached = 0, reattached = 0;
+    QObject::connect(commands_.get(), &DesktopCommands::SystemDetaching, [&] { ++detached; });
+    QObject::connect(commands_.get(), &DesktopCommands::SystemReattached, [&] { ++reattached; });
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->DownloadAction()->trigger();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, "Edited data will be lost if settings download. OK?");
+    EXPECT_EQ(boxes_.Shown()[0].caption, "Download");
+    EXPECT_EQ(boxes_.Shown()[1].text, kFailureOfThirdUnit);
+    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX1");
+    EXPECT_EQ(detached, 1);
+    EXPECT_EQ(reattached, 1);
+    EXPECT_TRUE(frame_disabled_in_run_);
+    // What came from the units is not on disk: closing asks.
+    EXPECT_TRUE(document_.Document().IsModified());
+}
+
+TEST_F(DesktopRunTest, DownloadWithEveryUnitAnsweringSaysItCompleted) {
+    system_.RemoveUnit(3);
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->DownloadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), "Downloading settings file completed.");
+}
+
+TEST_F(DesktopRunTest, ClockSettingReachesEveryUnitAndShowsOnlyTheFailures) {
+    dialogs_.Then([](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<DlgTime*>(&dialog), nullptr);
+        dialog.accept();
+        return dialog.result();
+    });
+    shell_->Frame()->SwitchView(kStartViewId);
+    shell_->StartView()->ClockButton()->click();
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{kFailureOfThirdUnit});
+    EXPECT_FALSE(sim_->Unit(0).clock_date.empty());
+    EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
+    EXPECT_TRUE(frame_disabled_in_run_);
+
+    // Cancel sends nothing.
+    const size_t requests = Requests();
+    shell_->StartView()->ClockButton()->click();
+    EXPECT_EQ(Requests(), requests);
+}
+
+TEST_F(DesktopRunTest, PasswordChangeRenamesTheSystemOnTheUnitsAndOnDisk) {
+    dialogs_.Then([](QDialog& dialog) {
+        auto& change = dynamic_cast<DlgChangePasswd&>(dialog);
+        change.SystemPage()->NameField()->setText("Hall");
+        change.SystemPage()->PasswordField()->setText("newpw");
+        change.SystemPage()->PasswordAgainField()->setText("newpw");
+        dialog.accept();
+        return dialog.result();
+    });
+    shell_->Frame()->SwitchView(kStartViewId);
+    shell_->StartView()->PasswordButton()->click();
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{kFailureOfThirdUnit});
+    for (size_t unit : {0u, 1u}) {
+        EXPECT_EQ(sim_->Unit(unit).system_name, "Hall");
+        EXPECT_EQ(sim_->Unit(unit).password, "newpw");
+    }
+    EXPECT_EQ(sim_->Unit(2).system_name, "Plant");
+    EXPECT_TRUE(files::CheckSystemPassword("Hall", "newpw", workdir_));
+    EXPECT_FALSE(fs::exists(workdir_ / "Plant"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Hall");
+    EXPECT_TRUE(shell_->IsKnownSystem("Hall"));
+    EXPECT_FALSE(shell_->IsKnownSystem("Plant"));
+
+    // The station password alone: no rename, the new value on the units.
+    boxes_.Clear();
+    dialogs_.Then([](QDialog& dialog) {
+        auto& change = dynamic_cast<DlgChangePasswd&>(dialog);
+        change.Tabs()->setCurrentIndex(DlgChangePasswd::kStationTab);
+        change.StationPage()->OldField()->setText("0000");
+        change.StationPage()->NewField()->setText("1234");
+        change.StationPage()->NewAgainField()->setText("1234");
+        dialog.accept();
+        return dialog.result();
+    });
+    shell_->StartView()->PasswordButton()->click();
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{kFailureOfThirdUnit});
+    EXPECT_EQ(sim_->Unit(0).station_password, "1234");
+    EXPECT_EQ(sim_->Unit(0).system_name, "Hall");
+    EXPECT_TRUE(fs::exists(workdir_ / "Hall" / "Hall.sys"));
+}
+
+TEST_F(DesktopRunTest, PasswordChangeWhoseSaveFailsSaysSoAndKeepsTheOldFolder) {
+    std::ofstream(workdir_ / "Hall") << "a file where the folder would go";
+    dialogs_.Then([](QDialog& dialog) {
+        auto& change = dynamic_cast<DlgChangePasswd&>(dialog);
+        change.SystemPage()->NameField()->setText("Hall");
+        change.SystemPage()->PasswordField()->setText("newpw");
+        change.SystemPage()->PasswordAgainField()->setText("newpw");
+        dialog.accept();
+        return dialog.result();
+    });
+    shell_->Frame()->SwitchView(kStartViewId);
+    shell_->StartView()->PasswordButton()->click();
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, kFailureOfThirdUnit);
+    EXPECT_FALSE(boxes_.Shown()[1].text.isEmpty());  // why the save failed
+    EXPECT_EQ(boxes_.Shown()[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "Plant.sys"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
+}
+
+TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker) {
+    sim_->SetCredentials(1, "Plant", "other");
+    dialogs_.Then([](QDialog& dialog) {
+        auto& ask = dynamic_cast<DlgCertification2&>(dialog);
+        EXPECT_TRUE(ask.Prompt().contains("192.168.1.12"));
+        EXPECT_EQ(ask.NameField()->text(), QStringLiteral("VR-6200"));  // the defaults were tried
+        ask.NameField()->setText("Plant");
+        ask.PasswordField()->setText("other");
+        dialog.accept();
+        return dialog.result();
+    });
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
+    EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+    // The upload carried the system's own credentials, which the unit took.
+    EXPECT_EQ(sim_->Unit(1).password, "pw");
+    EXPECT_NE(sim_->Unit(1).configuration.find("[system]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vr6200::app
