@@ -200,10 +200,20 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.pump = environment.pump;
     context.failures_mutex = &system.GetSyncObject();
     context.local_time = environment.local_time;
+    context.unit_done = environment.unit_done;
     return context;
 }
 
 }  // namespace
+
+int TransferUnitCount(const System& system) {
+    int count = 0;
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        if (IsConfigured(system.GetExchange(slot)))
+            ++count;
+    }
+    return count;
+}
 
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
     SystemUnits all(system, environment.local_time);
@@ -236,6 +246,8 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
             if (client.Download(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(),
                                 reply))
                 files.back() = std::string(FileOfReply(reply));
+            if (environment.unit_done)
+                environment.unit_done();
         }
     }
     // All files together: the unit and station models every file names are

@@ -377,6 +377,36 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
     }
 }
 
+// The progress count: every unit once per run, reached or not, the workers
+// counting at the same time.
+TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
+    BuildSite(3);
+    StartUnits(UnitsOf(system_));
+    MakeUnreachable(2);
+    std::atomic<int> done{0};
+    environment_.unit_done = [&done] { done.fetch_add(1); };
+    EXPECT_EQ(TransferUnitCount(system_), 3);
+    const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+        {"upload", [this] { UploadAll(system_, environment_, failures_); }},
+        {"download", [this] { DownloadAll(system_, environment_, failures_); }},
+        {"clock", [this] { SetClockAll(system_, environment_, failures_); }},
+        {"station", [this] { ChangeStationPasswordAll(system_, "4321", environment_, failures_); }},
+        {"system",
+         [this] {
+             ChangeSystemPasswordAll(system_, kSystemName, system_.GetPassword(), environment_,
+                                     failures_);
+         }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        done = 0;
+        failures_.clear();
+        run();
+        EXPECT_EQ(done.load(), 3);
+        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+    }
+}
+
 TEST_F(SystemTransfer, DownloadThatReachesNoUnitLeavesTheModelAsItWas) {
     files::BuildFullSystem(system_);
     const std::string before = files::DumpModel(system_);
