@@ -1,5 +1,6 @@
 #include "http/exchange_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -248,6 +249,17 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
                 files.back() = std::string(FileOfReply(reply));
             if (environment.unit_done)
                 environment.unit_done();
+        }
+        // A unit whose file did not come keeps its share of the group data
+        // emptied below (each file lists only its own unit's members): its
+        // file as the model holds it is read back with the others.
+        const bool any_arrived = std::any_of(files.begin(), files.end(),
+                                             [](const std::string& f) { return !f.empty(); });
+        for (size_t i = 0; any_arrived && i < files.size(); ++i) {
+            if (files[i].empty()) {
+                all.owned[i]->RenderConfiguration();
+                files[i] = all.owned[i]->ConfigurationText();
+            }
         }
     }
     // All files together: the unit and station models every file names are

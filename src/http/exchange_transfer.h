@@ -114,7 +114,8 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
 // Checks every unit at once, then downloads the reachable units one after
 // another on this thread, empties the zone, group-blocking and remote-group
 // data (only when at least one file arrived) and reads all files into the
-// model together. Units that accepted only other credentials are then given
+// model together; a unit whose file did not come is read back from the model,
+// so that it keeps its part of that data. Units that accepted only other credentials are then given
 // the system's name and password.
 void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
 

@@ -207,6 +207,23 @@ TEST_F(SystemTransfer, DownloadFillsTheModelFromTheUnitsFiles) {
     EXPECT_EQ(files::DumpModel(system_), expected);
 }
 
+// Each file lists only its own unit's zone members: a unit that does not
+// answer must not lose them when the others' files empty the zones.
+TEST_F(SystemTransfer, DownloadKeepsTheGroupDataOfUnreachedUnits) {
+    files::BuildFullSystem(system_);
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    for (int slot = 1; slot <= system_.GetUnitCount(); ++slot) {
+        units[static_cast<size_t>(slot - 1)].configuration =
+            files::WriteExchangeFile(*system_.GetExchange(slot), ClockTime());
+    }
+    const std::string before = files::DumpModel(system_);
+    StartUnits(units);
+    MakeUnreachable(2);
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(std::count(failures_.begin(), failures_.end(), '\n'), 1);
+    EXPECT_EQ(files::DumpModel(system_), before);
+}
+
 TEST_F(SystemTransfer, ClockCarriesTheInjectedTimeWithEnglishMonth) {
     BuildSite(2);
     StartUnits(UnitsOf(system_));
