@@ -243,6 +243,20 @@ TEST_F(TransferCommandsTest, DownloadThatReachesNoUnitSavesNothing) {
     EXPECT_EQ(ReadFile(workdir_ / kSystem / "002.cfg"), before);
 }
 
+TEST_F(TransferCommandsTest, ReplyThatIsNoConfigurationLeavesItsUnitAsItWas) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2);
+    ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
+    ASSERT_EQ(Client().UploadWith({SiteAddress(2), 80}, kSystem, EncodePassword(kSystem, kPassword),
+                                  "[garbage]\r\nx=1\r\n"),
+              1);
+    const std::string before = ReadFile(workdir_ / kSystem / "002.cfg");
+    const ProcessResult result = Run({"download", kSystem});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(WithoutUpdateLine(ReadFile(workdir_ / kSystem / "002.cfg")),
+              WithoutUpdateLine(before));
+}
+
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
     MakeSystem({SiteAddress(1), SiteAddress(2), SiteAddress(3)});
     StartWebUnits(3, {"2:unauthorized"});
