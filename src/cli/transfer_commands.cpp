@@ -1,40 +1,25 @@
 // The commands that work on every unit of a stored system over HTTP:
-// upload, download, clock, passwd, station-passwd.
-#include <strings.h>
-
+// upload, download, clock, passwd, station-passwd. The runs, their checks
+// and the save that follows are the core's; these commands give them options,
+// a terminal progress line and messages on stderr.
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <thread>
 
 #include "cli/command.h"
 #include "cli/http_setup.h"
 #include "cli/output.h"
 #include "cli/system_session.h"
-#include "cli/transfer_units.h"
-#include "files/exchange_file.h"
-#include "files/safe_save.h"
 #include "files/system_file.h"
-#include "http/transfer_run.h"
-#include "model/password.h"
+#include "http/exchange_transfer.h"
+#include "http/transfer_commands.h"
+#include "maintenance/maintenance.h"
 
 namespace vr6200::cli {
 
 namespace {
-
-namespace text {
-constexpr const char* kIpAddressDuplicated = "IP address duplicated.";
-constexpr const char* kUploading = "Uploading settings file.";
-constexpr const char* kUploadCompleted = "Uploading settings file completed.";
-constexpr const char* kDownloading = "Downloading settings file.";
-constexpr const char* kDownloadCompleted = "Downloading settings file completed.";
-constexpr const char* kSettingClock = "Setting clock ...";
-constexpr const char* kChangingPassword = "Changing password ...";
-constexpr const char* kConnectionFailure = "Connection failure to the following units.";
-constexpr const char* kInvalidPassword = "Invalid password.";
-constexpr const char* kEnterDigits = "Enter %d digits number.";
-}  // namespace text
 
 constexpr std::chrono::milliseconds kRedrawInterval{200};
 
@@ -44,40 +29,96 @@ class NoSaveDialog : public files::SaveDialog {
     std::optional<Answer> Run(System& /*system*/) override { return std::nullopt; }
 };
 
-using RunFunction = std::function<void(const std::vector<http::TransferUnit*>&,
-                                       const http::TransferContext&, std::string&)>;
+// "<message> N of M unit(s) done, T s" on a terminal while a run lasts. The
+// workers only count; the line is drawn on the waiting thread.
+class TransferProgress {
+  public:
+    TransferProgress(Context& context, int unit_count)
+        : line_(context), unit_count_(unit_count), waiting_thread_(std::this_thread::get_id()) {}
 
-// One run over every unit of the system, with a progress line on a terminal.
-// Answers the failure list; nothing (with a message) on bad HTTP options.
-std::optional<std::string> RunOnAllUnits(Context& context, System& system,
-                                         const std::string& message, const RunFunction& run) {
-    http::TransferContext transfer;
-    if (!HttpSettings(context, transfer.http)) {
-        return std::nullopt;
+    void Start(const std::string& message) {
+        message_ = message;
+        start_ = std::chrono::steady_clock::now();
+        last_drawn_ = start_ - kRedrawInterval;
+        running_ = true;
     }
-    transfer.http.default_password = DecodePassword(kDefaultSystemName, kDefaultStoredPassword);
-    transfer.codec = ModelPasswordCodec();
-    transfer.failures_mutex = &system.GetSyncObject();
-    transfer.local_time = files::CurrentLocalTime;
+    void Stop() {
+        running_ = false;
+        line_.Clear();
+    }
 
-    const auto units = MakeTransferUnits(system);
-    ProgressLine line(context);
-    const auto start = std::chrono::steady_clock::now();
-    auto last_drawn = start - kRedrawInterval;
-    transfer.pump = [&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_drawn < kRedrawInterval) {
+    // Called from the workers (and from the waiting thread for downloads).
+    void UnitDone() {
+        done_.fetch_add(1);
+        if (std::this_thread::get_id() == waiting_thread_) {
+            Draw();
+        }
+    }
+
+    // On the waiting thread only.
+    void Draw() {
+        if (!running_) {
             return;
         }
-        last_drawn = now;
-        line.Show(
-            message + " " + std::to_string(units.size()) + " unit(s), " +
-            FormatSeconds(std::chrono::duration_cast<std::chrono::milliseconds>(now - start)));
-    };
-    std::string failures;
-    run(Pointers(units), transfer, failures);
-    line.Clear();
-    return failures;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_drawn_ < kRedrawInterval) {
+            return;
+        }
+        last_drawn_ = now;
+        line_.Show(
+            message_ + " " + std::to_string(done_.load()) + " of " + std::to_string(unit_count_) +
+            " unit(s) done, " +
+            FormatSeconds(std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)));
+    }
+
+  private:
+    ProgressLine line_;
+    int unit_count_;
+    std::thread::id waiting_thread_;
+    std::atomic<int> done_{0};
+    std::string message_;
+    bool running_ = false;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_drawn_;
+};
+
+// The busy window is the progress line; message boxes are lines on stderr.
+class CliMaintenanceUi : public maintenance::MaintenanceUi {
+  public:
+    CliMaintenanceUi(Context& context, TransferProgress& progress)
+        : context_(context), progress_(progress) {}
+
+    void ShowBusy(const std::string& text) override { progress_.Start(text); }
+    void HideBusy() override { progress_.Stop(); }
+    void ShowMessage(const maintenance::Message& message) override {
+        progress_.Stop();
+        if (message.icon == maintenance::Message::Icon::kStop) {
+            context_.Error(message.caption + ": " + message.text);
+            error_shown_ = true;
+        } else {
+            context_.Message(message.text);
+        }
+    }
+
+    bool ErrorShown() const { return error_shown_; }
+
+  private:
+    Context& context_;
+    TransferProgress& progress_;
+    bool error_shown_ = false;
+};
+
+// The transfer options from the command line, with the progress count.
+// Nothing (with a message) on bad HTTP options.
+std::optional<http::TransferEnvironment> MakeEnvironment(Context& context,
+                                                         TransferProgress& progress) {
+    http::TransferEnvironment environment;
+    if (!HttpSettings(context, environment.http)) {
+        return std::nullopt;
+    }
+    environment.pump = [&progress] { progress.Draw(); };
+    environment.unit_done = [&progress] { progress.UnitDone(); };
+    return environment;
 }
 
 struct FailedUnit {
@@ -112,16 +153,8 @@ std::vector<FailedUnit> ParseFailures(const std::string& failures) {
     return units;
 }
 
-// Shows the outcome of a run as the tool words it and answers the exit
-// status: the failure list after its header, or the completion message.
-int Report(Context& context, System& system, const std::string& failures,
-           const char* completed_message) {
-    const bool failed = !failures.empty();
-    if (failed) {
-        context.Message(std::string(text::kConnectionFailure) + "\n" + failures);
-    } else if (completed_message != nullptr) {
-        context.Message(completed_message);
-    }
+// With --json, the outcome of a run on stdout; answers the exit status.
+int Report(Context& context, System& system, const std::string& failures) {
     if (context.Json()) {
         Json result = Json::object();
         result["system"] = system.GetSystemName();
@@ -137,216 +170,174 @@ int Report(Context& context, System& system, const std::string& failures,
         result["failed"] = failed_units;
         PrintJson(context.Out(), result);
     }
-    return failed ? kExitUnitFailed : kExitOk;
+    return failures.empty() ? kExitOk : kExitUnitFailed;
 }
 
-class UploadCommand : public Command {
-  public:
-    UploadCommand()
-        : Command("upload", "Save a system and upload its configuration to every unit") {}
-
-    void Configure(CLI::App& app) override {
-        app.add_option("NAME", name_, "System name")->required();
+// Shows why a command stopped after its checks: a duplicate connect address
+// is bad input, a failed save is not.
+int Refused(Context& context, const http::CommandCheck& check) {
+    if (check.message == http::kAddressDuplicated) {
+        context.Message(check.message);
+        return kExitBadInput;
     }
-
-    int Execute(Context& context) override {
-        SystemSession session(context);
-        if (const int status = session.Open(name_); status != kExitOk) {
-            return status;
-        }
-        System& system = session.GetSystem();
-        if (HasDuplicateConnectAddress(system)) {
-            context.Message(text::kIpAddressDuplicated);
-            return kExitBadInput;
-        }
-        // The units get what is on disk.
-        NoSaveDialog no_dialog;
-        files::R6200Doc& document = session.Document();
-        if (!document.DoSave(document.GetPathName(), true, no_dialog)) {
-            context.Error("cannot save the system: " + document.last_save().error);
-            return kExitUnitFailed;
-        }
-        const auto failures =
-            RunOnAllUnits(context, system, text::kUploading, http::UploadAllUnits);
-        if (!failures) {
-            return kExitBadInput;
-        }
-        return Report(context, system, *failures, text::kUploadCompleted);
+    if (!check.message.empty()) {
+        context.Error("cannot save the system: " + check.message);
     }
-
-  private:
-    std::string name_;
-};
-
-class DownloadCommand : public Command {
-  public:
-    DownloadCommand()
-        : Command("download", "Download every unit's configuration into a system and save it") {}
-
-    void Configure(CLI::App& app) override {
-        app.add_option("NAME", name_, "System name")->required();
-    }
-
-    int Execute(Context& context) override {
-        SystemSession session(context);
-        if (const int status = session.Open(name_); status != kExitOk) {
-            return status;
-        }
-        System& system = session.GetSystem();
-        if (HasDuplicateConnectAddress(system)) {
-            context.Message(text::kIpAddressDuplicated);
-            return kExitBadInput;
-        }
-        const int unit_count = system.GetUnitCount();
-        std::vector<std::optional<std::string>> downloaded(static_cast<std::size_t>(unit_count));
-        const auto failures = RunOnAllUnits(
-            context, system, text::kDownloading,
-            [&](const std::vector<http::TransferUnit*>& units,
-                const http::TransferContext& transfer, std::string& list) {
-                const http::DownloadCheck check =
-                    http::CheckAllUnitsForDownload(units, transfer, list);
-                http::DownloadCheckedUnits(
-                    units.size(), [&units](std::size_t index) { return units[index]; }, check,
-                    system.GetSystemName(), system.GetPassword(),
-                    [&downloaded](std::size_t index, const std::string& file) {
-                        // The reply comes with a terminating zero byte.
-                        downloaded[index] = file.substr(0, file.find('\0'));
-                    },
-                    transfer);
-            });
-        if (!failures) {
-            return kExitBadInput;
-        }
-        if (!ApplyDownloads(context, session, downloaded)) {
-            return kExitUnitFailed;
-        }
-        return Report(context, system, *failures, text::kDownloadCompleted);
-    }
-
-  private:
-    // Reads the system again from its system file and the units' files, the
-    // downloaded ones in place of those on disk, so that everything the files
-    // define system-wide (zones, groups) comes only from them; then saves it.
-    // A unit that could not be reached keeps what was saved for it.
-    static bool ApplyDownloads(Context& context, SystemSession& session,
-                               const std::vector<std::optional<std::string>>& downloaded) {
-        bool any = false;
-        for (const auto& file : downloaded) {
-            any = any || file.has_value();
-        }
-        if (!any) {
-            return true;  // nothing came, nothing changes
-        }
-        files::R6200Doc& document = session.Document();
-        const std::filesystem::path sys_path = document.GetPathName();
-        const std::filesystem::path folder = sys_path.parent_path();
-        std::string error;
-        const std::optional<std::string> system_text = files::ReadWholeFile(sys_path, error);
-        if (!system_text) {
-            context.Error(error);
-            return false;
-        }
-        std::vector<std::string> texts;
-        for (std::size_t index = 0; index < downloaded.size(); ++index) {
-            if (downloaded[index]) {
-                texts.push_back(*downloaded[index]);
-            } else if (auto saved = files::ReadWholeFile(
-                           folder / files::ExchangeFileName(static_cast<int>(index) + 1), error)) {
-                texts.push_back(std::move(*saved));
-            }
-        }
-        System& system = session.GetSystem();
-        const int unit_count = system.GetUnitCount();
-        system.Clear();
-        system.Initialize();
-        files::ReadSystemFile(system, *system_text);
-        const int applied = files::ReadExchangeFiles(
-            system, std::vector<std::string_view>(texts.begin(), texts.end()));
-        // A reply that is no configuration file would cost its unit at the
-        // save: keep the system on disk as it was instead.
-        if (applied != static_cast<int>(texts.size()) || system.GetUnitCount() != unit_count) {
-            context.Error("the downloaded files do not make up the system's " +
-                          std::to_string(unit_count) + " unit(s); nothing was saved");
-            return false;
-        }
-        NoSaveDialog no_dialog;
-        if (!document.DoSave(sys_path, true, no_dialog)) {
-            context.Error("cannot save the system: " + document.last_save().error);
-            return false;
-        }
-        return true;
-    }
-
-    std::string name_;
-};
-
-class ClockCommand : public Command {
-  public:
-    ClockCommand()
-        : Command("clock", "Set the clock of every unit of a system to this computer's time") {}
-
-    void Configure(CLI::App& app) override {
-        app.add_option("NAME", name_, "System name")->required();
-    }
-
-    int Execute(Context& context) override {
-        SystemSession session(context);
-        if (const int status = session.Open(name_); status != kExitOk) {
-            return status;
-        }
-        System& system = session.GetSystem();
-        const auto failures =
-            RunOnAllUnits(context, system, text::kSettingClock, http::SetClockAllUnits);
-        if (!failures) {
-            return kExitBadInput;
-        }
-        // Success has no message of its own.
-        return Report(context, system, *failures, nullptr);
-    }
-
-  private:
-    std::string name_;
-};
-
-// The system name case-insensitively equal, as the password change compares.
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return kExitUnitFailed;
 }
 
-// Saves the opened system as NAME/NAME.sys; false with a message on failure.
-bool SaveAs(Context& context, files::R6200Doc& document, const std::string& name) {
+bool Save(Context& context, files::R6200Doc& document) {
     NoSaveDialog no_dialog;
-    const std::filesystem::path path = files::SystemFilePath(name, context.Options().workdir);
-    if (!document.DoSave(path, true, no_dialog)) {
+    if (!document.DoSave(document.GetPathName(), true, no_dialog)) {
         context.Error("cannot save the system: " + document.last_save().error);
         return false;
     }
     return true;
 }
 
-// The old folder of a renamed system goes: its files, then the folder.
-bool RemoveSystemFolder(Context& context, const std::filesystem::path& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!entry.is_directory()) {
-            std::filesystem::remove(entry.path(), error);
-        }
-    }
-    if (!std::filesystem::remove(folder, error) || error) {
-        context.Error("error message: " + folder.string() + ": " +
-                      (error ? error.message() : std::string("not removed")));
-        return false;
-    }
-    return true;
-}
-
-class StationPasswordCommand : public Command {
+// Every command names the system it works on.
+class SystemCommand : public Command {
   public:
-    StationPasswordCommand()
-        : Command("station-passwd", "Change the station maintenance password on every unit") {}
+    using Command::Command;
 
     void Configure(CLI::App& app) override {
         app.add_option("NAME", name_, "System name")->required();
+    }
+
+  protected:
+    std::string name_;
+};
+
+class UploadCommand : public SystemCommand {
+  public:
+    UploadCommand()
+        : SystemCommand("upload", "Save a system and upload its configuration to every unit") {}
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        TransferProgress progress(context, http::TransferUnitCount(system));
+        const auto environment = MakeEnvironment(context, progress);
+        if (!environment) {
+            return kExitBadInput;
+        }
+        // The units get what is on disk.
+        NoSaveDialog no_dialog;
+        const http::CommandCheck check = http::PrepareUpload(session.Document(), no_dialog);
+        if (!check.proceed) {
+            return Refused(context, check);
+        }
+        std::string failures;
+        progress.Start(http::kUploadingMessage);
+        http::UploadAll(system, *environment, failures);
+        progress.Stop();
+        context.Message(http::TransferResultMessage(http::kUploadCompleted, failures));
+        return Report(context, system, failures);
+    }
+};
+
+class DownloadCommand : public SystemCommand {
+  public:
+    DownloadCommand()
+        : SystemCommand("download",
+                        "Download every unit's configuration into a system and save it") {}
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        const int configured = http::TransferUnitCount(system);
+        TransferProgress progress(context, configured);
+        const auto environment = MakeEnvironment(context, progress);
+        if (!environment) {
+            return kExitBadInput;
+        }
+        NoSaveDialog no_dialog;
+        const http::CommandCheck check = http::PrepareDownload(session.Document(), no_dialog);
+        if (!check.proceed) {
+            return Refused(context, check);
+        }
+        const int unit_count = system.GetUnitCount();
+        std::string failures;
+        progress.Start(http::kDownloadingMessage);
+        http::DownloadAll(system, *environment, failures);
+        progress.Stop();
+        // A reply that is no configuration file can cost its unit: the
+        // system on disk stays as it was then.
+        if (system.GetUnitCount() != unit_count) {
+            context.Error("the downloaded files do not make up the system's " +
+                          std::to_string(unit_count) + " unit(s); nothing was saved");
+            return kExitUnitFailed;
+        }
+        // When no unit answered, nothing came and nothing is saved.
+        const bool none_reached = static_cast<int>(ParseFailures(failures).size()) >= configured;
+        if (!none_reached && !Save(context, session.Document())) {
+            return kExitUnitFailed;
+        }
+        context.Message(http::TransferResultMessage(http::kDownloadCompleted, failures));
+        return Report(context, system, failures);
+    }
+};
+
+class ClockCommand : public SystemCommand {
+  public:
+    ClockCommand()
+        : SystemCommand("clock",
+                        "Set the clock of every unit of a system to this computer's time") {}
+
+    int Execute(Context& context) override {
+        SystemSession session(context);
+        if (const int status = session.Open(name_); status != kExitOk) {
+            return status;
+        }
+        System& system = session.GetSystem();
+        TransferProgress progress(context, http::TransferUnitCount(system));
+        const auto environment = MakeEnvironment(context, progress);
+        if (!environment) {
+            return kExitBadInput;
+        }
+        CliMaintenanceUi ui(context, progress);
+        // Success has no message of its own.
+        const std::string failures = maintenance::RunClockSetting(system, *environment, ui);
+        return Report(context, system, failures);
+    }
+};
+
+// After the password dialog's checks: the change on every unit, the save and
+// the old folder's removal, all the core's.
+int RunPasswordChange(Context& context, SystemSession& session,
+                      const maintenance::PasswordValues& before, TransferProgress& progress,
+                      const http::TransferEnvironment& environment) {
+    CliMaintenanceUi ui(context, progress);
+    const maintenance::PasswordChangeOutcome outcome =
+        maintenance::RunPasswordChange(session.Document(), before, environment, ui);
+    const int status = Report(context, session.GetSystem(), outcome.failures);
+    const bool not_saved =
+        outcome.sent != maintenance::PasswordChangeOutcome::Sent::kNothing && !outcome.saved;
+    return not_saved || ui.ErrorShown() ? kExitUnitFailed : status;
+}
+
+// Shows a dialog check's messages; true when the dialog would close with OK.
+bool Accepted(Context& context, const maintenance::DialogCheck& check) {
+    for (const maintenance::Message& message : check.messages) {
+        context.Message(message.text);
+    }
+    return check.close_with_ok;
+}
+
+class StationPasswordCommand : public SystemCommand {
+  public:
+    StationPasswordCommand()
+        : SystemCommand("station-passwd", "Change the station maintenance password on every unit") {
+    }
+
+    void Configure(CLI::App& app) override {
+        SystemCommand::Configure(app);
         app.add_option("--old", old_, "Present station maintenance password")->required();
         app.add_option("--new", new_, "New station maintenance password (4 digits)")->required();
     }
@@ -357,50 +348,30 @@ class StationPasswordCommand : public Command {
             return status;
         }
         System& system = session.GetSystem();
-        const std::string before = system.GetStationPassword();
-        if (old_ != before) {
-            context.Message(text::kInvalidPassword);
+        TransferProgress progress(context, http::TransferUnitCount(system));
+        const auto environment = MakeEnvironment(context, progress);
+        if (!environment) {
             return kExitBadInput;
         }
-        if (system.SetStationPassword(new_) == 0) {
-            char message[64];
-            std::snprintf(message, sizeof message, text::kEnterDigits, 4);
-            context.Message(message);
+        const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
+        if (!Accepted(context, maintenance::CheckStationPasswordTab(system, old_, new_, new_))) {
             return kExitBadInput;
         }
-        if (SameNoCase(before, new_)) {
-            // Nothing changed, nothing is sent.
-            return Report(context, system, std::string(), nullptr);
-        }
-        const auto failures =
-            RunOnAllUnits(context, system, text::kChangingPassword,
-                          [this](const std::vector<http::TransferUnit*>& units,
-                                 const http::TransferContext& transfer, std::string& list) {
-                              http::ChangeStationPasswordAllUnits(units, new_, transfer, list);
-                          });
-        if (!failures) {
-            return kExitBadInput;
-        }
-        const int status = Report(context, system, *failures, nullptr);
-        if (!SaveAs(context, session.Document(), system.GetSystemName())) {
-            return kExitUnitFailed;
-        }
-        return status;
+        return RunPasswordChange(context, session, before, progress, *environment);
     }
 
   private:
-    std::string name_;
     std::string old_;
     std::string new_;
 };
 
-class SystemPasswordCommand : public Command {
+class SystemPasswordCommand : public SystemCommand {
   public:
     SystemPasswordCommand()
-        : Command("passwd", "Change the system name and password on every unit") {}
+        : SystemCommand("passwd", "Change the system name and password on every unit") {}
 
     void Configure(CLI::App& app) override {
-        app.add_option("NAME", name_, "System name")->required();
+        SystemCommand::Configure(app);
         app.add_option("--new-name", new_name_, "New system name (up to 15 characters)")
             ->required();
         app.add_option("--new-password", new_password_, "New system password (up to 15 characters)")
@@ -413,54 +384,28 @@ class SystemPasswordCommand : public Command {
             return status;
         }
         System& system = session.GetSystem();
-        const std::string old_name = system.GetSystemName();
-        const std::string old_stored = system.GetPassword();
-        // The password page's OK: the same rules, with the same messages, as
-        // the save dialog's.
-        const files::SaveDialogCheck check =
-            files::CheckSaveDialog(system, new_name_, new_password_, new_password_);
-        for (const files::UserMessage& message : check.messages) {
-            context.Message(message.text);
-        }
-        if (!check.close_with_ok) {
+        TransferProgress progress(context, http::TransferUnitCount(system));
+        const auto environment = MakeEnvironment(context, progress);
+        if (!environment) {
             return kExitBadInput;
         }
-        const std::string name = check.shown_system_name;
-        const std::string stored = EncodePassword(name, new_password_);
-        const bool renamed = !SameNoCase(name, old_name);
+        const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
+        // The command line gives the password once; it counts as typed twice.
+        if (!Accepted(context, maintenance::CheckSystemPasswordTab(system, new_name_, new_password_,
+                                                                   new_password_))) {
+            return kExitBadInput;
+        }
         // Saving under the new name must not overwrite another system.
-        if (name != old_name &&
+        const std::string name = system.GetSystemName();
+        if (name != before.system_name &&
             std::filesystem::exists(files::SystemFilePath(name, context.Options().workdir))) {
             context.Error("system " + name + " already exists");
             return kExitBadInput;
         }
-        if (!renamed && SameNoCase(stored, old_stored)) {
-            return Report(context, system, std::string(), nullptr);
-        }
-        const auto failures = RunOnAllUnits(
-            context, system, text::kChangingPassword,
-            [&name, &stored](const std::vector<http::TransferUnit*>& units,
-                             const http::TransferContext& transfer, std::string& list) {
-                http::ChangeSystemPasswordAllUnits(units, name, stored, transfer, list);
-            });
-        if (!failures) {
-            return kExitBadInput;
-        }
-        const int status = Report(context, system, *failures, nullptr);
-        if (!SaveAs(context, session.Document(), name)) {
-            return kExitUnitFailed;
-        }
-        if (name != old_name &&
-            !RemoveSystemFolder(
-                context,
-                files::SystemFilePath(old_name, context.Options().workdir).parent_path())) {
-            return kExitUnitFailed;
-        }
-        return status;
+        return RunPasswordChange(context, session, before, progress, *environment);
     }
 
   private:
-    std::string name_;
     std::string new_name_;
     std::string new_password_;
 };
@@ -470,19 +415,17 @@ class SystemPasswordCommand : public Command {
 std::unique_ptr<Command> MakeUploadCommand() {
     return std::make_unique<UploadCommand>();
 }
+std::unique_ptr<Command> MakeDownloadCommand() {
+    return std::make_unique<DownloadCommand>();
+}
 std::unique_ptr<Command> MakeClockCommand() {
     return std::make_unique<ClockCommand>();
 }
-
 std::unique_ptr<Command> MakeStationPasswordCommand() {
     return std::make_unique<StationPasswordCommand>();
 }
 std::unique_ptr<Command> MakeSystemPasswordCommand() {
     return std::make_unique<SystemPasswordCommand>();
-}
-
-std::unique_ptr<Command> MakeDownloadCommand() {
-    return std::make_unique<DownloadCommand>();
 }
 
 }  // namespace vr6200::cli

@@ -1,5 +1,6 @@
 #include "http/exchange_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -200,10 +201,20 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.pump = environment.pump;
     context.failures_mutex = &system.GetSyncObject();
     context.local_time = environment.local_time;
+    context.unit_done = environment.unit_done;
     return context;
 }
 
 }  // namespace
+
+int TransferUnitCount(const System& system) {
+    int count = 0;
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        if (IsConfigured(system.GetExchange(slot)))
+            ++count;
+    }
+    return count;
+}
 
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
     SystemUnits all(system, environment.local_time);
@@ -236,6 +247,19 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
             if (client.Download(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(),
                                 reply))
                 files.back() = std::string(FileOfReply(reply));
+            if (environment.unit_done)
+                environment.unit_done();
+        }
+        // A unit whose file did not come keeps its share of the group data
+        // emptied below (each file lists only its own unit's members): its
+        // file as the model holds it is read back with the others.
+        const bool any_arrived = std::any_of(files.begin(), files.end(),
+                                             [](const std::string& f) { return !f.empty(); });
+        for (size_t i = 0; any_arrived && i < files.size(); ++i) {
+            if (files[i].empty()) {
+                all.owned[i]->RenderConfiguration();
+                files[i] = all.owned[i]->ConfigurationText();
+            }
         }
     }
     // All files together: the unit and station models every file names are

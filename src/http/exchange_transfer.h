@@ -31,6 +31,11 @@ struct TransferEnvironment {
     // The computer's local time: the clock setting and the `update` line of the
     // files sent. Null: the real clock.
     std::function<std::tm()> local_time;
+    // Called once for every unit whose work has ended, for a progress count
+    // (may be null): from the worker threads, at the same time, so it must
+    // be thread-safe and quick. The download counts a reached unit after its
+    // file came in, on the waiting thread.
+    std::function<void()> unit_done;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can
@@ -99,6 +104,9 @@ class ExchangeOperations {
 // be reached, or refuses every credential, adds one line to `failures` (see
 // FailureLine), appended under the system's syngOb.
 
+// How many units the runs work on: the configured ones.
+int TransferUnitCount(const System& system);
+
 // Uploads every unit's configuration file. Units that accepted only other
 // credentials are uploaded to with those; the file carries the system's.
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures);
@@ -106,7 +114,8 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
 // Checks every unit at once, then downloads the reachable units one after
 // another on this thread, empties the zone, group-blocking and remote-group
 // data (only when at least one file arrived) and reads all files into the
-// model together. Units that accepted only other credentials are then given
+// model together; a unit whose file did not come is read back from the model,
+// so that it keeps its part of that data. Units that accepted only other credentials are then given
 // the system's name and password.
 void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
 

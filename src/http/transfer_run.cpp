@@ -21,12 +21,13 @@ class UnitWorker : public WorkerJob {
     using OnFailure = std::function<void(TransferUnit& unit)>;
 
     UnitWorker(TransferUnit& unit, const TransferContext& context, std::string& failures,
-               Steps steps, OnFailure on_failure)
+               Steps steps, OnFailure on_failure, bool done_after_steps = true)
         : unit_(unit),
           context_(context),
           failures_(failures),
           steps_(std::move(steps)),
-          on_failure_(std::move(on_failure)) {}
+          on_failure_(std::move(on_failure)),
+          done_after_steps_(done_after_steps) {}
 
     void Run() override {
         UnitClient client(context_.http, context_.codec);
@@ -39,20 +40,30 @@ class UnitWorker : public WorkerJob {
             unit_.SetCredentials(name, stored);
             steps_(unit_, client, name_before, stored_before,
                    OtherCredentials(name_before, stored_before, name, stored));
+            if (done_after_steps_)
+                Done();
             return;
         }
         if (on_failure_)
             on_failure_(unit_);
         AppendFailure(*context_.failures_mutex, failures_, unit_.Name(), unit_.Number(),
                       address.address, context_.http.diagnostic);
+        Done();
     }
 
   private:
+    void Done() {
+        if (context_.unit_done)
+            context_.unit_done();
+    }
+
     TransferUnit& unit_;
     const TransferContext& context_;
     std::string& failures_;
     Steps steps_;
     OnFailure on_failure_;
+    // False when the caller finishes the unit's work itself (the downloads).
+    bool done_after_steps_;
 };
 
 void RunAll(const std::vector<TransferUnit*>& units, const TransferContext& context,
@@ -175,8 +186,8 @@ DownloadCheck CheckAllUnitsForDownload(const std::vector<TransferUnit*>& units,
         auto on_failure = [&context](TransferUnit& unit) {
             Trace(context, "connect:ex " + std::to_string(unit.Number()) + "\n");
         };
-        jobs.push_back(
-            std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure));
+        jobs.push_back(std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure,
+                                                    /*done_after_steps=*/false));
     }
     RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
                context.http.diagnostic);
@@ -211,6 +222,8 @@ void DownloadCheckedUnits(size_t count, const std::function<TransferUnit*(size_t
             client.ChangeSystemPassword(unit->ConnectAddress(), name, stored, unit->HeaderSection(),
                                         system_name, system_stored);
         }
+        if (context.unit_done)
+            context.unit_done();
     }
 }
 

@@ -42,6 +42,10 @@ struct TransferContext {
     std::mutex* failures_mutex = nullptr;  // required
     // The computer's local time, read once per clock setting.
     std::function<std::tm()> local_time;
+    // Called once for every unit whose work has ended, reached or not, for a
+    // progress count (may be null). Workers call it on their own threads, at
+    // the same time: it must be thread-safe and quick.
+    std::function<void()> unit_done;
 };
 
 // Whether a unit's credentials after its check differ, without regard to
@@ -78,7 +82,8 @@ void SetClockAllUnits(const std::vector<TransferUnit*>& units, const TransferCon
                       std::string& failures);
 
 // The check phase of a download run: which units answered, and which of
-// those needed other credentials.
+// those needed other credentials. Only the units that did not answer count
+// as done here; the others are done after their download.
 struct DownloadCheck {
     std::vector<bool> reachable;
     std::vector<bool> other_credentials;
@@ -94,8 +99,8 @@ namespace vr6200::http {
 // for each reachable unit in order, downloads its file and hands it to `read`
 // (the system's configuration reader, which fills the model); then, when the
 // unit needed other credentials, sends it the system's own name and stored
-// password. `unit_at` is asked again after the read, since reading may give
-// the slot a new unit object.
+// password, and counts the unit as done. `unit_at` is asked again after the
+// read, since reading may give the slot a new unit object.
 void DownloadCheckedUnits(size_t count, const std::function<TransferUnit*(size_t index)>& unit_at,
                           const DownloadCheck& check, const std::string& system_name,
                           const std::string& system_stored,

@@ -29,18 +29,22 @@ class CliTest : public ::testing::Test {
         std::filesystem::remove_all(workdir_, ignored);
     }
 
-    // Starts simulated units answering searches on a port of their own
-    // choosing; answers false when they did not come up.
+    // Starts simulated units answering searches on a UDP port of their own
+    // choosing and serving their web pages on a loopback port of their own;
+    // answers false when they did not come up. Afterwards udp_port_ and
+    // connect_to_ lead to them.
     bool StartUnits(const std::vector<std::string>& sim_args) {
         std::vector<std::string> args = {VR6200_UNITSIM_PATH, "--udp-port", "0"};
         args.insert(args.end(), sim_args.begin(), sim_args.end());
         auto sim = std::make_unique<BackgroundProcess>(
-            args, R"(answering on 127\.255\.255\.255:([0-9]+)/udp)");
+            args, R"(answering on 127\.255\.255\.255:([0-9]+)/udp[\s\S]*)"
+                  R"(reach them with --connect-to (\S+) --loopback-only)");
         if (!sim->Ready()) {
             ADD_FAILURE() << "simulator did not start: " << sim->Stderr();
             return false;
         }
         udp_port_ = sim->Group(1);
+        connect_to_ = sim->Group(2);
         sims_.push_back(std::move(sim));
         return true;
     }
@@ -86,6 +90,7 @@ class CliTest : public ::testing::Test {
 
     std::filesystem::path workdir_;
     std::string udp_port_ = "9";
+    std::string connect_to_;  // the simulator's rule, such as "::127.0.0.1:PORT"
 
   private:
     std::vector<std::unique_ptr<BackgroundProcess>> sims_;

@@ -6,9 +6,11 @@
 #include "cli_fixture.h"
 #include "files/document.h"
 #include "files/system_file.h"
+#include "http/exchange_transfer.h"
+#include "http/unit_client.h"
 #include "model/password.h"
 #include "model/system.h"
-#include "sim/web/web_sim.h"
+#include "terminal.h"
 
 namespace vr6200::cli::test {
 namespace {
@@ -38,9 +40,13 @@ std::string WithoutUpdateLine(std::string text) {
     return text;
 }
 
-// A stored system whose exchanges sit at 192.168.1.11 onwards, and simulated
-// units at the same site addresses, reached through the simulator's
-// connect-to rule.
+std::string SiteAddress(int slot) {
+    return "192.168.1." + std::to_string(10 + slot);
+}
+
+// A stored system whose exchanges sit at 192.168.1.11 onwards, and the
+// simulator's units at the same site addresses with the system's
+// credentials, reached through the simulator's connect-to rule.
 class TransferCommandsTest : public CliTest {
   protected:
     void MakeSystem(const std::vector<std::string>& addresses) {
@@ -61,44 +67,76 @@ class TransferCommandsTest : public CliTest {
         ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
     }
 
-    void StartWebUnits(int count) {
-        sim::WebSimOptions options;
-        options.decode_password = [](const std::string& name, const std::string& stored) {
-            return DecodePassword(name, stored);
-        };
-        std::string error;
-        web_ = sim::WebSim::Start(
-            options, sim::MakeWebUnits(count, "192.168.1.11", 80, kSystem, kPassword), error);
-        ASSERT_NE(web_, nullptr) << error;
+    // `count` units; `faults` such as {"2:unauthorized"}.
+    void StartWebUnits(int count, const std::vector<std::string>& faults = {},
+                       const std::string& first_address = SiteAddress(1)) {
+        std::vector<std::string> args = {
+            "--units", std::to_string(count), "--first-address", first_address, "--system-name",
+            kSystem,   "--password",          kPassword};
+        for (const std::string& fault : faults) {
+            args.push_back("--fault");
+            args.push_back(fault);
+        }
+        ASSERT_TRUE(StartUnits(args));
     }
 
-    ProcessResult Run(const std::vector<std::string>& args, bool with_rule = true) {
-        std::vector<std::string> full = {"--loopback-only",      "--no-prompt",
-                                         "--password",           kPassword,
-                                         "--connect-timeout-ms", "2000",
-                                         "--stall-timeout-ms",   "5000",
-                                         "--pause-ms",           "0"};
-        if (with_rule) {
+    // The program against the units: loopback only, no questions, short
+    // waits, and the discovery options of a test as well.
+    ProcessResult Run(const std::vector<std::string>& args,
+                      std::vector<std::string> rules = {"default"}) {
+        std::vector<std::string> full = ScanOptions();
+        for (const char* option : {"--no-prompt", "--password", kPassword, "--connect-timeout-ms",
+                                   "2000", "--stall-timeout-ms", "5000", "--pause-ms", "0"}) {
+            full.push_back(option);
+        }
+        for (const std::string& rule : rules) {
             full.push_back("--connect-to");
-            full.push_back(web_->ConnectToRule());
+            full.push_back(rule == "default" ? connect_to_ : rule);
         }
         full.insert(full.end(), args.begin(), args.end());
         return Cli(full);
     }
 
-    std::size_t RequestsSeen() const {
-        std::size_t requests = 0;
-        for (std::size_t i = 0; i < web_->unit_count(); ++i) {
-            requests += web_->Unit(i).requests.size();
-        }
-        return requests;
+    // The test's own look at a unit, as a client of the simulator.
+    http::UnitClient Client() const {
+        http::HttpOptions options;
+        options.connect_to.push_back(*http::ParseConnectToRule(connect_to_));
+        options.loopback_only = true;
+        options.connect_timeout = std::chrono::milliseconds(2000);
+        options.stall_timeout = std::chrono::milliseconds(5000);
+        options.sleep = [](std::chrono::milliseconds) {};
+        return http::UnitClient(options, http::ModelPasswordCodec());
     }
 
-    std::unique_ptr<sim::WebSim> web_;
+    // Whether the unit at `slot`'s site address takes these credentials.
+    bool Accepts(int slot, const std::string& name, const std::string& password) const {
+        std::string tried_name = name;
+        std::string stored = EncodePassword(name, password);
+        return Client().CheckConnection({SiteAddress(slot), 80}, tried_name, stored) == 1 &&
+               tried_name == name;
+    }
+
+    // The configuration the unit holds (empty before any upload).
+    std::string HeldConfiguration(int slot, const std::string& name = kSystem,
+                                  const std::string& password = kPassword) const {
+        std::string reply;
+        EXPECT_EQ(
+            Client().Download({SiteAddress(slot), 80}, name, EncodePassword(name, password), reply),
+            1);
+        return reply.substr(0, reply.find('\0'));
+    }
+
+    // Nothing was sent to units 1 to `count`: no file and the old credentials.
+    void ExpectUntouched(int count) {
+        for (int slot = 1; slot <= count; ++slot) {
+            EXPECT_TRUE(Accepts(slot, kSystem, kPassword)) << slot;
+            EXPECT_EQ(HeldConfiguration(slot), "") << slot;
+        }
+    }
 };
 
 TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
     const ProcessResult result = Run({"upload", kSystem});
     ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -107,15 +145,14 @@ TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
     for (int slot = 1; slot <= 2; ++slot) {
         const std::string on_disk =
             WithoutUpdateLine(ReadFile(workdir_ / kSystem / files::ExchangeFileName(slot)));
-        const std::string uploaded =
-            WithoutUpdateLine(web_->Unit(static_cast<std::size_t>(slot - 1)).configuration);
+        const std::string uploaded = WithoutUpdateLine(HeldConfiguration(slot));
         EXPECT_TRUE(uploaded.compare(0, on_disk.size(), on_disk) == 0) << "unit " << slot;
         EXPECT_THAT(uploaded, HasSubstr("ex_name=EX-" + std::to_string(slot) + "\r\n"));
     }
 }
 
 TEST_F(TransferCommandsTest, ShowListsUnitsAndNumberedStations) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
     {
         // Number two stations of the first exchange and save again.
@@ -146,14 +183,20 @@ TEST_F(TransferCommandsTest, ShowListsUnitsAndNumberedStations) {
     EXPECT_EQ(parsed["stations"][1], nlohmann::json::parse(R"({"number": "23", "slot": 1, "line": 3,
                                         "model": "VR-6200MS", "name": "ROOM23"})"));
     EXPECT_EQ(parsed["units"][1]["wan_ip_address"], "192.168.1.12");
-    // No request went to any unit.
-    EXPECT_EQ(RequestsSeen(), 0u);
+    ExpectUntouched(2);
 }
 
 TEST_F(TransferCommandsTest, DownloadTakesWhatTheUnitsHoldAndKeepsUnreachedUnits) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
+    const std::string all_units = connect_to_;
     ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
+    // A second simulator holds a unit at the second address that refuses
+    // every credential; a rule for that address alone leads to it.
+    StartWebUnits(1, {"1:unauthorized"}, SiteAddress(2));
+    const std::string refusing_second =
+        SiteAddress(2) + ":80:127.0.0.1:" + connect_to_.substr(connect_to_.rfind(':') + 1);
+    connect_to_ = all_units;
     {
         // Local edits that the download replaces.
         System& system = *GetSystem();
@@ -174,40 +217,49 @@ TEST_F(TransferCommandsTest, DownloadTakesWhatTheUnitsHoldAndKeepsUnreachedUnits
         }
         return result;
     };
-    sim::WebUnitFaults refusing;
-    refusing.always_unauthorized = true;
-    web_->SetFaults(1, refusing);
-    const ProcessResult partial = Run({"download", kSystem});
+    const ProcessResult partial =
+        Run({"--json", "download", kSystem}, {refusing_second, all_units});
     EXPECT_EQ(partial.exit_code, 1);
     EXPECT_EQ(partial.err,
               "Connection failure to the following units.\n\nLOCAL2 (id=2 ,192.168.1.12)\n");
+    EXPECT_EQ(nlohmann::json::parse(partial.out)["failed"][0]["slot"], 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"EX-1", "LOCAL2"}));
 
-    web_->SetFaults(1, sim::WebUnitFaults{});
     const ProcessResult full = Run({"download", kSystem});
     EXPECT_EQ(full.exit_code, 0) << full.err;
     EXPECT_EQ(full.err, "Downloading settings file completed.\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"EX-1", "EX-2"}));
 }
 
-TEST_F(TransferCommandsTest, DownloadOfSomethingElseThanAConfigurationSavesNothing) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
-    StartWebUnits(2);  // never uploaded to: they serve no configuration
+TEST_F(TransferCommandsTest, DownloadThatReachesNoUnitSavesNothing) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2, {"1:unauthorized", "2:drop"});
     const std::string before = ReadFile(workdir_ / kSystem / "002.cfg");
     const ProcessResult result = Run({"download", kSystem});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_THAT(result.err, HasSubstr("nothing was saved"));
+    // The units fail at the same time, in either order.
+    EXPECT_THAT(result.err, HasSubstr("\nEX-1 (id=1 ,192.168.1.11)"));
+    EXPECT_THAT(result.err, HasSubstr("\nEX-2 (id=2 ,192.168.1.12)"));
     EXPECT_EQ(ReadFile(workdir_ / kSystem / "002.cfg"), before);
-    EXPECT_EQ(Run({"show", kSystem}).exit_code, 0);
+}
+
+TEST_F(TransferCommandsTest, ReplyThatIsNoConfigurationLeavesItsUnitAsItWas) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2);
+    ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
+    ASSERT_EQ(Client().UploadWith({SiteAddress(2), 80}, kSystem, EncodePassword(kSystem, kPassword),
+                                  "[garbage]\r\nx=1\r\n"),
+              1);
+    const std::string before = ReadFile(workdir_ / kSystem / "002.cfg");
+    const ProcessResult result = Run({"download", kSystem});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(WithoutUpdateLine(ReadFile(workdir_ / kSystem / "002.cfg")),
+              WithoutUpdateLine(before));
 }
 
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
-    MakeSystem({"192.168.1.11", "192.168.1.12", "192.168.1.13"});
-    StartWebUnits(3);
-    sim::WebUnitFaults refusing;
-    refusing.always_unauthorized = true;
-    web_->SetFaults(1, refusing);
-
+    MakeSystem({SiteAddress(1), SiteAddress(2), SiteAddress(3)});
+    StartWebUnits(3, {"2:unauthorized"});
     for (const char* command : {"upload", "clock"}) {
         const ProcessResult result = Run({"--json", command, kSystem});
         EXPECT_EQ(result.exit_code, 1) << command << result.err;
@@ -216,27 +268,28 @@ TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStill
                   ",192.168.1.12)\n")
             << command;
         const nlohmann::json json = nlohmann::json::parse(result.out);
+        EXPECT_EQ(json["system"], kSystem);
         EXPECT_EQ(json["units"], 3);
         EXPECT_EQ(
             json["failed"],
             nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address": "192.168.1.12"}])"));
     }
-    EXPECT_FALSE(web_->Unit(0).clock_date.empty());
-    EXPECT_TRUE(web_->Unit(1).clock_date.empty());
-    EXPECT_FALSE(web_->Unit(2).clock_date.empty());
+    EXPECT_THAT(HeldConfiguration(1), HasSubstr("ex_name=EX-1\r\n"));
+    EXPECT_THAT(HeldConfiguration(3), HasSubstr("ex_name=EX-3\r\n"));
 }
 
 TEST_F(TransferCommandsTest, ClockOnAnsweringUnitsSaysNothing) {
-    MakeSystem({"192.168.1.11"});
+    MakeSystem({SiteAddress(1)});
     StartWebUnits(1);
-    const ProcessResult result = Run({"clock", kSystem});
+    const ProcessResult result = Run({"--json", "clock", kSystem});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_FALSE(web_->Unit(0).clock_date.empty());
+    EXPECT_EQ(nlohmann::json::parse(result.out),
+              nlohmann::json::parse(R"({"system": "Plant", "units": 1, "failed": []})"));
 }
 
 TEST_F(TransferCommandsTest, RefusedBeforeAnythingIsSavedOrSent) {
-    MakeSystem({"192.168.1.11", "192.168.1.11"});
+    MakeSystem({SiteAddress(1), SiteAddress(1)});
     StartWebUnits(1);
     const std::string before = ReadFile(workdir_ / kSystem / "001.cfg");
     struct Case {
@@ -247,37 +300,46 @@ TEST_F(TransferCommandsTest, RefusedBeforeAnythingIsSavedOrSent) {
         {{"upload", kSystem}, "IP address duplicated."},
         {{"download", kSystem}, "IP address duplicated."},
         {{"upload", "Elsewhere"}, "unknown system: Elsewhere"},
+        {{"clock", "Elsewhere"}, "unknown system: Elsewhere"},
         {{"--password", "wrong", "upload", kSystem}, "Invalid password."},
+        {{"--password", "wrong", "download", kSystem}, "Invalid password."},
         {{"--password", "wrong", "clock", kSystem}, "Invalid password."},
+        {{"--password", "wrong", "passwd", kSystem, "--new-name", "A", "--new-password", "b"},
+         "Invalid password."},
+        {{"--password", "wrong", "station-passwd", kSystem, "--old", "0000", "--new", "1234"},
+         "Invalid password."},
+        {{"--connect-to", "nonsense", "clock", kSystem}, "--connect-to expects"},
+        {{"upload"}, "NAME is required"},
     };
     for (const Case& test : cases) {
         const ProcessResult result = Run(test.args);
         EXPECT_EQ(result.exit_code, 2) << result.err;
         EXPECT_THAT(result.err, HasSubstr(test.message));
     }
-    EXPECT_EQ(RequestsSeen(), 0u);
+    ExpectUntouched(1);
     EXPECT_EQ(ReadFile(workdir_ / kSystem / "001.cfg"), before);
 }
 
 TEST_F(TransferCommandsTest, LoopbackGuardRefusesSiteAddressesWithoutARule) {
-    MakeSystem({"192.168.1.11"});
+    MakeSystem({SiteAddress(1)});
     StartWebUnits(1);
-    const ProcessResult result = Run({"clock", kSystem}, /*with_rule=*/false);
+    const ProcessResult result = Run({"clock", kSystem}, /*rules=*/{});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("EX-1 (id=1 ,192.168.1.11)"));
-    EXPECT_EQ(RequestsSeen(), 0u);
 }
 
 TEST_F(TransferCommandsTest, StationPasswordGoesToEveryUnitAndIsSaved) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
+    ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
     const ProcessResult first = Run({"station-passwd", kSystem, "--old", "0000", "--new", "1234"});
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(web_->Unit(0).station_password, "1234");
-    EXPECT_EQ(web_->Unit(1).station_password, "1234");
-    // The name and password stay as they were.
-    EXPECT_EQ(web_->Unit(0).system_name, kSystem);
+    for (int slot = 1; slot <= 2; ++slot) {
+        EXPECT_THAT(HeldConfiguration(slot), HasSubstr("sta_passwd=1234\r\n")) << slot;
+        // The name and password stay as they were.
+        EXPECT_TRUE(Accepts(slot, kSystem, kPassword));
+    }
     EXPECT_TRUE(std::filesystem::exists(workdir_ / kSystem / "Plant.sys"));
 
     // The saved system knows the new one.
@@ -290,29 +352,42 @@ TEST_F(TransferCommandsTest, StationPasswordGoesToEveryUnitAndIsSaved) {
         {{"station-passwd", kSystem, "--old", "1234", "--new", "69g0"}, "Enter 4 digits number."},
         {{"station-passwd", kSystem, "--old", "1234", "--new", "12345"}, "Enter 4 digits number."},
     };
-    const std::size_t requests = RequestsSeen();
     for (const Case& test : refused) {
         const ProcessResult result = Run(test.args);
         EXPECT_EQ(result.exit_code, 2) << result.err;
         EXPECT_EQ(result.err, test.message + "\n");
     }
-    EXPECT_EQ(RequestsSeen(), requests);
+    EXPECT_THAT(HeldConfiguration(2), HasSubstr("sta_passwd=1234\r\n"));
     EXPECT_EQ(Run({"station-passwd", kSystem, "--old", "1234", "--new", "5678"}).exit_code, 0);
-    EXPECT_EQ(web_->Unit(1).station_password, "5678");
+    EXPECT_THAT(HeldConfiguration(2), HasSubstr("sta_passwd=5678\r\n"));
+}
+
+TEST_F(TransferCommandsTest, StationPasswordChangeListsTheRefusingUnit) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2, {"1:unauthorized"});
+    const ProcessResult result =
+        Run({"--json", "station-passwd", kSystem, "--old", "0000", "--new", "1234"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "Connection failure to the following units.\n\nEX-1 (id=1 ,192.168.1.11)\n");
+    EXPECT_EQ(nlohmann::json::parse(result.out)["failed"][0]["slot"], 1);
+    // Saved all the same: the old password no longer holds.
+    EXPECT_EQ(Run({"station-passwd", kSystem, "--old", "0000", "--new", "4321"}).exit_code, 2);
 }
 
 TEST_F(TransferCommandsTest, RenamingASystemMovesItsFolderAndTheUnitsTakeTheNewCredentials) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
     const ProcessResult result =
         Run({"passwd", kSystem, "--new-name", "Hall", "--new-password", "newpw"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
     EXPECT_FALSE(std::filesystem::exists(workdir_ / kSystem));
     EXPECT_TRUE(std::filesystem::exists(workdir_ / "Hall" / "Hall.sys"));
     EXPECT_TRUE(std::filesystem::exists(workdir_ / "Hall" / "002.cfg"));
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(web_->Unit(i).system_name, "Hall");
-        EXPECT_EQ(web_->Unit(i).password, "newpw");
+    for (int slot = 1; slot <= 2; ++slot) {
+        EXPECT_TRUE(Accepts(slot, "Hall", "newpw")) << slot;
+        EXPECT_FALSE(Accepts(slot, kSystem, kPassword)) << slot;
     }
     // The renamed system opens with its new password, and its units answer it.
     EXPECT_EQ(Run({"--password", "newpw", "clock", "Hall"}).exit_code, 0);
@@ -320,23 +395,20 @@ TEST_F(TransferCommandsTest, RenamingASystemMovesItsFolderAndTheUnitsTakeTheNewC
 }
 
 TEST_F(TransferCommandsTest, PasswordChangeListsUnreachedUnitsAndStillSaves) {
-    MakeSystem({"192.168.1.11", "192.168.1.12"});
-    StartWebUnits(2);
-    sim::WebUnitFaults refusing;
-    refusing.always_unauthorized = true;
-    web_->SetFaults(0, refusing);
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2, {"1:unauthorized"});
     const ProcessResult result =
         Run({"passwd", kSystem, "--new-name", kSystem, "--new-password", "other"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err,
               "Connection failure to the following units.\n\nEX-1 (id=1 ,192.168.1.11)\n");
-    EXPECT_EQ(web_->Unit(1).password, "other");
+    EXPECT_TRUE(Accepts(2, kSystem, "other"));
     // The system file carries the new password all the same.
     EXPECT_EQ(Run({"--password", "other", "--json", "show", kSystem}).exit_code, 0);
 }
 
 TEST_F(TransferCommandsTest, PasswordChangeRefusesBadNamesAndPasswords) {
-    MakeSystem({"192.168.1.11"});
+    MakeSystem({SiteAddress(1)});
     StartWebUnits(1);
     ASSERT_EQ(Cli({"--password", "x", "new", "Other"}).exit_code, 0);
     struct Case {
@@ -348,6 +420,8 @@ TEST_F(TransferCommandsTest, PasswordChangeRefusesBadNamesAndPasswords) {
          "Enter using up to 15 characters. (except \\/:,;*?\"<>|)"},
         {{"passwd", kSystem, "--new-name", "Hall", "--new-password", "1234567890123456"},
          "Enter using up to 15 characters."},
+        {{"passwd", kSystem, "--new-name", "ANameTooLongForIt", "--new-password", "pw"},
+         "Enter using up to 15 characters."},
         {{"passwd", kSystem, "--new-name", "Other", "--new-password", "pw"},
          "system Other already exists"},
         {{"passwd", kSystem, "--new-name", "Hall"}, "--new-password is required"},
@@ -357,9 +431,29 @@ TEST_F(TransferCommandsTest, PasswordChangeRefusesBadNamesAndPasswords) {
         EXPECT_EQ(result.exit_code, 2) << result.err;
         EXPECT_THAT(result.err, HasSubstr(test.message));
     }
-    EXPECT_EQ(RequestsSeen(), 0u);
+    ExpectUntouched(1);
     EXPECT_TRUE(std::filesystem::exists(workdir_ / kSystem / "Plant.sys"));
     EXPECT_FALSE(std::filesystem::exists(workdir_ / "Hall"));
+}
+
+// On a terminal the run counts its units; the slow first unit keeps the line
+// up while the second is done.
+TEST_F(TransferCommandsTest, TransferDrawsUnitsDoneOnATerminalOnly) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2, {"1:delay=250"});
+    const ProcessResult plain = Run({"clock", kSystem});
+    EXPECT_EQ(plain.exit_code, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+
+    std::vector<std::string> args = {
+        VR6200_CLI_PATH,   "-C",           workdir_.string(), "--password", kPassword,
+        "--loopback-only", "--connect-to", connect_to_,       "clock",      kSystem};
+    const TerminalRun run = RunOnTerminal(args, {});
+    EXPECT_EQ(run.exit_code, 0) << run.terminal;
+    EXPECT_THAT(run.terminal, HasSubstr("Setting clock ... 0 of 2 unit(s) done, 0."));
+    EXPECT_THAT(run.terminal, HasSubstr("Setting clock ... 1 of 2 unit(s) done, "));
+    EXPECT_THAT(run.terminal, HasSubstr("\033[K"));
+    EXPECT_THAT(run.out, Not(HasSubstr("\033")));
 }
 
 }  // namespace

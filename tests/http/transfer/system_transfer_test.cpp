@@ -207,6 +207,23 @@ TEST_F(SystemTransfer, DownloadFillsTheModelFromTheUnitsFiles) {
     EXPECT_EQ(files::DumpModel(system_), expected);
 }
 
+// Each file lists only its own unit's zone members: a unit that does not
+// answer must not lose them when the others' files empty the zones.
+TEST_F(SystemTransfer, DownloadKeepsTheGroupDataOfUnreachedUnits) {
+    files::BuildFullSystem(system_);
+    std::vector<sim::WebUnit> units = UnitsOf(system_);
+    for (int slot = 1; slot <= system_.GetUnitCount(); ++slot) {
+        units[static_cast<size_t>(slot - 1)].configuration =
+            files::WriteExchangeFile(*system_.GetExchange(slot), ClockTime());
+    }
+    const std::string before = files::DumpModel(system_);
+    StartUnits(units);
+    MakeUnreachable(2);
+    DownloadAll(system_, environment_, failures_);
+    EXPECT_EQ(std::count(failures_.begin(), failures_.end(), '\n'), 1);
+    EXPECT_EQ(files::DumpModel(system_), before);
+}
+
 TEST_F(SystemTransfer, ClockCarriesTheInjectedTimeWithEnglishMonth) {
     BuildSite(2);
     StartUnits(UnitsOf(system_));
@@ -374,6 +391,36 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
             EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
             EXPECT_NE(LastRequestTo(sim_->Unit(0), "/"), nullptr);
         }
+    }
+}
+
+// The progress count: every unit once per run, reached or not, the workers
+// counting at the same time.
+TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
+    BuildSite(3);
+    StartUnits(UnitsOf(system_));
+    MakeUnreachable(2);
+    std::atomic<int> done{0};
+    environment_.unit_done = [&done] { done.fetch_add(1); };
+    EXPECT_EQ(TransferUnitCount(system_), 3);
+    const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+        {"upload", [this] { UploadAll(system_, environment_, failures_); }},
+        {"download", [this] { DownloadAll(system_, environment_, failures_); }},
+        {"clock", [this] { SetClockAll(system_, environment_, failures_); }},
+        {"station", [this] { ChangeStationPasswordAll(system_, "4321", environment_, failures_); }},
+        {"system",
+         [this] {
+             ChangeSystemPasswordAll(system_, kSystemName, system_.GetPassword(), environment_,
+                                     failures_);
+         }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        done = 0;
+        failures_.clear();
+        run();
+        EXPECT_EQ(done.load(), 3);
+        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
     }
 }
 
