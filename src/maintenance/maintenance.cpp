@@ -45,6 +45,11 @@ bool SaveUnderName(files::R6200Doc& document, const std::string& name, Maintenan
 
 // Deletes the files directly in the old system's folder and the folder.
 // Returns the error text when the folder stays.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return a == b || fs::equivalent(a, b, error);
+}
+
 std::optional<std::string> RemoveOldFolder(const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(folder, error))
@@ -135,9 +140,12 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         const fs::path new_folder =
             files::SystemFilePath(after.system_name, document.working_dir()).parent_path();
         // A name that is no folder of the working directory (such as "..")
-        // never leads to deleting anything.
-        if (outcome.saved && !SameNoCase(after.system_name, before.system_name) &&
-            files::IsUsableSystemName(before.system_name) && old_folder != new_folder) {
+        // never leads to deleting anything. The folders themselves are
+        // compared, not the names: a rename in case alone is a new folder
+        // where the file system tells case apart, and the very folder just
+        // saved where it does not.
+        if (outcome.saved && files::IsUsableSystemName(before.system_name) &&
+            !SameFolder(old_folder, new_folder)) {
             if (auto error = RemoveOldFolder(old_folder)) {
                 ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
             } else {

@@ -166,6 +166,20 @@ TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFold
     }
 }
 
+TEST_F(MaintenanceCommand, RenameInCaseAloneLeavesNoStaleFolderBehind) {
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "plant", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(files::CheckSystemPassword("plant", "NewSecret", folder_.path()));
+    // The old folder still held the old password; where case counts it must go.
+    if (!fs::equivalent(folder_.path() / "plant", folder_.path() / "Plant")) {
+        EXPECT_TRUE(outcome.old_folder_removed);
+        EXPECT_FALSE(fs::exists(folder_.path() / "Plant"));
+    }
+}
+
 TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFragment) {
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckStationPasswordTab(system_, "0000", "4321", "4321").close_with_ok);
