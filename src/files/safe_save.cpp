@@ -58,18 +58,27 @@ bool FileOps::WriteFile(const fs::path& path, std::string_view bytes, std::strin
     return true;
 }
 
-bool FileOps::FlushWritten(const fs::path& folder, std::string& error) {
-    const fs::path where = folder.empty() ? fs::path(".") : folder;
-    const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Describe(where, "Cannot flush", errno);
-        return false;
+bool FileOps::FlushWritten(const std::vector<fs::path>& paths, std::string& error) {
+    std::vector<int> fds;
+    bool flushed = true;
+    for (const fs::path& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = Describe(path, "Cannot flush", errno);
+            flushed = false;
+            break;
+        }
+        fds.push_back(fd);
+        // Only starts the write-back; a failure shows in the wait below.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    const bool flushed = ::syncfs(fd) == 0;
-    if (!flushed) {
-        error = Describe(where, "Cannot flush", errno);
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (flushed && ::fdatasync(fds[i]) != 0) {
+            error = Describe(paths[i], "Cannot flush", errno);
+            flushed = false;
+        }
+        ::close(fds[i]);
     }
-    ::close(fd);
     return flushed;
 }
 
@@ -159,7 +168,7 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
             return outcome;
         }
     }
-    if (std::string error; !ops.FlushWritten(folder, error)) {
+    if (std::string error; !ops.FlushWritten(temporaries, error)) {
         drop_temporaries();
         outcome.ok = false;
         outcome.error = error;

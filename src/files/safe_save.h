@@ -23,10 +23,10 @@ class FileOps {
     // failure fills `error` and returns false.
     virtual bool WriteFile(const std::filesystem::path& path, std::string_view bytes,
                            std::string& error);
-    // Flushes everything written so far in `folder`'s file system to the disk,
-    // in one call: one flush per file would make a save of 80 units wait for
-    // 80 disk round trips.
-    virtual bool FlushWritten(const std::filesystem::path& folder, std::string& error);
+    // Flushes the written files to the disk. Write-back of all of them is
+    // started before waiting for any, so a save of 80 units waits about as
+    // long as for its largest file, not for 80 disk round trips in a row.
+    virtual bool FlushWritten(const std::vector<std::filesystem::path>& paths, std::string& error);
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string& error);
     virtual bool Remove(const std::filesystem::path& path, std::string& error);

@@ -23,13 +23,13 @@ class FailingOps : public FileOps {
     int renames = 0;
     std::string steps;  // 'w' write, 'f' flush, 'r' rename, in call order
 
-    bool FlushWritten(const fs::path& folder, std::string& error) override {
+    bool FlushWritten(const std::vector<fs::path>& paths, std::string& error) override {
         steps += 'f';
         if (fail_flush) {
             error = "Input/output error";
             return false;
         }
-        return FileOps::FlushWritten(folder, error);
+        return FileOps::FlushWritten(paths, error);
     }
 
     bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) override {
