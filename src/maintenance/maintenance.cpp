@@ -37,6 +37,11 @@ bool SaveUnderName(files::R6200Doc& document, const std::string& name, Maintenan
       public:
         std::optional<Answer> Run(System&) override { return std::nullopt; }
     } no_dialog;
+    if (!files::IsUsableSystemName(name)) {
+        ui.ShowMessage({Message::Icon::kWarning, kMessageCaption,
+                        "The system name cannot be a folder name: " + name});
+        return false;
+    }
     if (document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog))
         return true;
     ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, document.last_save().error});
