@@ -131,6 +131,9 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         }
     } else {
         outcome.sent = PasswordChangeOutcome::Sent::kSystemPassword;
+        // The folder the system was opened from or last saved to, before the
+        // save below moves the document to the new name.
+        const fs::path stored_folder = document.GetPathName().parent_path();
         http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password, environment,
                                       outcome.failures);
         ShowFailures(ui, outcome.failures);
@@ -140,9 +143,15 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         const fs::path new_folder =
             files::SystemFilePath(after.system_name, document.working_dir()).parent_path();
         // A name that is no folder of the working directory (such as "..")
-        // never leads to deleting anything.
+        // never leads to deleting anything. Nor does a system that was never
+        // stored under its old name (a new one still called "VR-6200"): the
+        // folder of that name belongs to another system.
+        std::error_code not_same;
+        const bool stored_under_old_name =
+            !stored_folder.empty() && fs::equivalent(stored_folder, old_folder, not_same);
         if (outcome.saved && !SameNoCase(after.system_name, before.system_name) &&
-            files::IsUsableSystemName(before.system_name) && old_folder != new_folder) {
+            files::IsUsableSystemName(before.system_name) && old_folder != new_folder &&
+            stored_under_old_name) {
             if (auto error = RemoveOldFolder(old_folder)) {
                 ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
             } else {

@@ -237,6 +237,21 @@ TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
     EXPECT_EQ(sim_->Unit(0).system_name, "Hall");  // the units were told all the same
 }
 
+// A new system that was never saved still carries its old name; the folder
+// of that name holds another system, which the rename must leave alone.
+TEST_F(MaintenanceCommand, RenameOfANeverSavedSystemKeepsTheFolderOfItsOldName) {
+    files::R6200Doc unsaved(system_, folder_.path());
+    ASSERT_TRUE(unsaved.GetPathName().empty());
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(unsaved, before, environment_, ui_);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "001.cfg"));
+}
+
 // The model takes "." and ".." as names; as folder names they would put the
 // system into or beside the working folder, and the old folder would be
 // deleted. The working folder here is one level down, so that a faulty save
