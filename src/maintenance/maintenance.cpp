@@ -66,6 +66,18 @@ std::optional<std::string> RemoveOldFolder(const fs::path& folder) {
     return std::nullopt;
 }
 
+// Whether saving under `name` would write over the files of a system other
+// than the one the document holds.
+bool TakesAnotherSystemsPlace(const files::R6200Doc& document, const std::string& name) {
+    if (!files::IsUsableSystemName(name))
+        return false;  // refused by the save itself
+    const fs::path target = files::SystemFilePath(name, document.working_dir());
+    std::error_code error;
+    if (!fs::exists(target, error))
+        return false;
+    return document.GetPathName().empty() || !fs::equivalent(target, document.GetPathName(), error);
+}
+
 }  // namespace
 
 DialogCheck CheckSystemPasswordTab(System& system, std::string_view system_name,
@@ -121,6 +133,15 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
 
     const bool credentials_unchanged = SameNoCase(after.system_name, before.system_name) &&
                                        SameNoCase(after.stored_password, before.stored_password);
+    if (!credentials_unchanged && TakesAnotherSystemsPlace(document, after.system_name)) {
+        // The save would replace that system's files: nothing is sent, and
+        // the system keeps its old name and password.
+        system.SetSystemName(before.system_name);
+        system.SetPassword(before.stored_password);
+        ui.HideBusy();
+        ui.ShowMessage(Warning("The system " + after.system_name + " already exists."));
+        return outcome;
+    }
     if (credentials_unchanged) {
         if (!SameNoCase(after.station_password, before.station_password)) {
             outcome.sent = PasswordChangeOutcome::Sent::kStationPassword;

@@ -252,6 +252,26 @@ TEST_F(MaintenanceCommand, RenameOfANeverSavedSystemKeepsTheFolderOfItsOldName) 
     EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "001.cfg"));
 }
 
+// Renaming onto the name of another stored system would replace its files.
+TEST_F(MaintenanceCommand, RenameOntoAnotherSystemSendsNothingAndKeepsBoth) {
+    VR6200System other;
+    other.SetSystemName("Hall");
+    ASSERT_TRUE(files::SaveSystem(other, files::SystemFilePath("Hall", folder_.path())).ok);
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Changing password ...", "hide",
+                                                    "message: The system Hall already exists."}));
+    EXPECT_TRUE(sim_->Unit(0).requests.empty());
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetPassword(), EncodePassword("Plant", "Secret-77"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "001.cfg"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "Hall" / "001.cfg"));
+}
+
 // The model takes "." and ".." as names; as folder names they would put the
 // system into or beside the working folder, and the old folder would be
 // deleted. The working folder here is one level down, so that a faulty save
