@@ -19,7 +19,12 @@ void StripLineEnd(std::string& line) {
 }  // namespace
 
 std::string ReadStartupIni(const std::filesystem::path& ini_file) {
-    std::ifstream in(ini_file, std::ios::binary);
+    std::string read_error;
+    const auto text = files::ReadWholeFile(ini_file, read_error);
+    if (!text) {
+        return {};
+    }
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         StripLineEnd(line);

@@ -89,6 +89,19 @@ TEST_F(ScanSystemsTest, ListsFoldersWhoseSystemFileNamesTheSystem) {
     EXPECT_TRUE(ScanSystems(Path("no such folder")).empty());
 }
 
+// Nor does a pipe in place of the start-up file keep the start waiting.
+TEST_F(ScanSystemsTest, PipeInPlaceOfTheStartupFileReadsAsEmpty) {
+    ASSERT_EQ(::mkfifo(Path("VR6200.ini").c_str(), 0600), 0);
+    auto reading =
+        std::async(std::launch::async, [this] { return ReadStartupIni(Path("VR6200.ini")); });
+    const bool returned = reading.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "ReadStartupIni waits on a pipe";
+    if (!returned) {
+        std::ofstream(Path("VR6200.ini")) << "";  // lets the waiting open go on
+    }
+    EXPECT_EQ(reading.get(), "");
+}
+
 // A pipe where a system file would be does not keep the list waiting.
 TEST_F(ScanSystemsTest, PipeInPlaceOfASystemFileIsSkipped) {
     Write("Plant/Plant.sys", "system_name=Plant\r\n");
