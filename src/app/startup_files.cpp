@@ -1,7 +1,11 @@
 #include "app/startup_files.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "files/safe_save.h"
+#include "files/system_file.h"
 
 namespace vr6200::app {
 namespace {
@@ -15,7 +19,12 @@ void StripLineEnd(std::string& line) {
 }  // namespace
 
 std::string ReadStartupIni(const std::filesystem::path& ini_file) {
-    std::ifstream in(ini_file, std::ios::binary);
+    std::string read_error;
+    const auto text = files::ReadWholeFile(ini_file, read_error);
+    if (!text) {
+        return {};
+    }
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         StripLineEnd(line);
@@ -45,7 +54,14 @@ SystemMap ScanSystems(const std::filesystem::path& workdir) {
             continue;
         }
         const std::string folder = entry.path().filename().string();
-        std::ifstream in(entry.path() / (folder + ".sys"), std::ios::binary);
+        // Read whole and without waiting: the folder may hold anything, a
+        // pipe included.
+        std::string read_error;
+        const auto text = files::ReadWholeFile(entry.path() / (folder + ".sys"), read_error);
+        if (!text) {
+            continue;
+        }
+        std::istringstream in(*text);
         std::string line;
         while (in && std::getline(in, line)) {
             StripLineEnd(line);
@@ -55,7 +71,8 @@ SystemMap ScanSystems(const std::filesystem::path& workdir) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos) {
                 const std::string name = line.substr(equals + 1);
-                if (!name.empty()) {
+                // "." and ".." name no folder of their own.
+                if (files::IsUsableSystemName(name)) {
                     systems[name] = name + "/" + name + ".sys";
                 }
             }

@@ -1,5 +1,6 @@
 #include "files/document.h"
 
+#include "files/system_file.h"
 #include "model/password.h"
 #include "model/system.h"
 
@@ -45,7 +46,9 @@ SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
         return check;
     }
     const std::string previous_name = system.GetSystemName();
-    if (!system.SetSystemName(name)) {
+    // "." and ".." pass the model's character rules but name no folder of
+    // their own: the system would land beside the working folder.
+    if (!IsUsableSystemName(name) || !system.SetSystemName(name)) {
         check.messages.push_back({UserMessage::Icon::kWarning, WithForbiddenCharacters()});
         return check;
     }

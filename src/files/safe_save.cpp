@@ -217,7 +217,9 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& error,
                                          size_t max_bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would otherwise wait for a writer before
+    // the check below could refuse it. Reads of a regular file never block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = Describe(path, "Cannot open", errno);
         return std::nullopt;

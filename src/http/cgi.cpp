@@ -45,6 +45,8 @@ struct Transfer {
     bool offers_digest = false;
     bool loopback_only = false;
     bool refused_destination = false;
+    size_t max_body = 0;
+    bool body_too_large = false;
     curl_off_t last_up = 0;
     curl_off_t last_down = 0;
     Clock::time_point last_activity = Clock::now();
@@ -52,6 +54,10 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
+    if (size * count > transfer->max_body - transfer->body.size()) {
+        transfer->body_too_large = true;
+        return 0;  // libcurl ends the transfer
+    }
     transfer->body.append(data, size * count);
     transfer->last_activity = Clock::now();
     return size * count;
@@ -249,6 +255,7 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
     CURL* handle = easy.get();
     Transfer transfer;
     transfer.loopback_only = options_.loopback_only;
+    transfer.max_body = options_.max_reply_bytes;
     char error_text[CURL_ERROR_SIZE] = {0};
 
     std::string url =
@@ -340,6 +347,10 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
     }
     if (transfer.refused_destination) {
         outcome.error = "refused: destination outside 127.0.0.0/8";
+        return outcome;
+    }
+    if (transfer.body_too_large) {
+        outcome.error = "reply longer than " + std::to_string(options_.max_reply_bytes) + " bytes";
         return outcome;
     }
     if (result != CURLE_OK) {

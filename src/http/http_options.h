@@ -51,6 +51,9 @@ struct HttpOptions {
     std::chrono::milliseconds connect_timeout{5000};
     // An attempt fails when no byte moves in either direction for this long.
     std::chrono::milliseconds stall_timeout{20000};
+    // An attempt fails when a reply body grows beyond this: a unit that keeps
+    // sending would otherwise fill the memory (no unit's file comes near it).
+    size_t max_reply_bytes = 64u << 20;
 
     // Credentials tried after the caller's own were refused: the model's
     // default system name and its default stored password, decoded.

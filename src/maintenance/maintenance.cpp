@@ -37,6 +37,11 @@ bool SaveUnderName(files::R6200Doc& document, const std::string& name, Maintenan
       public:
         std::optional<Answer> Run(System&) override { return std::nullopt; }
     } no_dialog;
+    if (!files::IsUsableSystemName(name)) {
+        ui.ShowMessage({Message::Icon::kWarning, kMessageCaption,
+                        "The system name cannot be a folder name: " + name});
+        return false;
+    }
     if (document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog))
         return true;
     ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, document.last_save().error});
@@ -64,6 +69,18 @@ std::optional<std::string> RemoveOldFolder(const fs::path& folder) {
     if (error)
         return error.message();
     return std::nullopt;
+}
+
+// Whether saving under `name` would write over the files of a system other
+// than the one the document holds.
+bool TakesAnotherSystemsPlace(const files::R6200Doc& document, const std::string& name) {
+    if (!files::IsUsableSystemName(name))
+        return false;  // refused by the save itself
+    const fs::path target = files::SystemFilePath(name, document.working_dir());
+    std::error_code error;
+    if (!fs::exists(target, error))
+        return false;
+    return document.GetPathName().empty() || !fs::equivalent(target, document.GetPathName(), error);
 }
 
 }  // namespace
@@ -121,6 +138,15 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
 
     const bool credentials_unchanged = SameNoCase(after.system_name, before.system_name) &&
                                        SameNoCase(after.stored_password, before.stored_password);
+    if (!credentials_unchanged && TakesAnotherSystemsPlace(document, after.system_name)) {
+        // The save would replace that system's files: nothing is sent, and
+        // the system keeps its old name and password.
+        system.SetSystemName(before.system_name);
+        system.SetPassword(before.stored_password);
+        ui.HideBusy();
+        ui.ShowMessage(Warning("The system " + after.system_name + " already exists."));
+        return outcome;
+    }
     if (credentials_unchanged) {
         if (!SameNoCase(after.station_password, before.station_password)) {
             outcome.sent = PasswordChangeOutcome::Sent::kStationPassword;
@@ -131,6 +157,9 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         }
     } else {
         outcome.sent = PasswordChangeOutcome::Sent::kSystemPassword;
+        // The folder the system was opened from or last saved to, before the
+        // save below moves the document to the new name.
+        const fs::path stored_folder = document.GetPathName().parent_path();
         http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password, environment,
                                       outcome.failures);
         ShowFailures(ui, outcome.failures);
@@ -140,12 +169,17 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         const fs::path new_folder =
             files::SystemFilePath(after.system_name, document.working_dir()).parent_path();
         // A name that is no folder of the working directory (such as "..")
-        // never leads to deleting anything. The folders themselves are
-        // compared, not the names: a rename in case alone is a new folder
-        // where the file system tells case apart, and the very folder just
-        // saved where it does not.
+        // never leads to deleting anything. Nor does a system that was never
+        // stored under its old name (a new one still called "VR-6200"): the
+        // folder of that name belongs to another system. The folders
+        // themselves are compared, not the names: a rename in case alone is
+        // a new folder where the file system tells case apart, and the very
+        // folder just saved where it does not.
+        std::error_code not_same;
+        const bool stored_under_old_name =
+            !stored_folder.empty() && fs::equivalent(stored_folder, old_folder, not_same);
         if (outcome.saved && files::IsUsableSystemName(before.system_name) &&
-            !SameFolder(old_folder, new_folder)) {
+            stored_under_old_name && !SameFolder(old_folder, new_folder)) {
             if (auto error = RemoveOldFolder(old_folder)) {
                 ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
             } else {

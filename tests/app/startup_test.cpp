@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "app/app_options.h"
 #include "app/gui_test.h"
@@ -75,10 +79,41 @@ TEST_F(ScanSystemsTest, ListsFoldersWhoseSystemFileNamesTheSystem) {
     Write("Other/Wrong.sys", "system_name=Other\r\n");             // file not named after folder
     Write("Hotel A/Hotel A.sys", "system_name=Hotel A\r\nsystem_name=X\r\n");
     Write("loose.sys", "system_name=loose\r\n");  // not in a folder
+    // Names that are no folder of their own: opening and saving one would
+    // write beside the working folder.
+    Write("Up/Up.sys", "system_name=..\r\n");
+    Write("Here/Here.sys", "system_name=.\r\n");
     const SystemMap systems = ScanSystems(Path(""));
     EXPECT_EQ(systems,
               (SystemMap{{"Hotel A", "Hotel A/Hotel A.sys"}, {"Plant", "Plant/Plant.sys"}}));
     EXPECT_TRUE(ScanSystems(Path("no such folder")).empty());
+}
+
+// Nor does a pipe in place of the start-up file keep the start waiting.
+TEST_F(ScanSystemsTest, PipeInPlaceOfTheStartupFileReadsAsEmpty) {
+    ASSERT_EQ(::mkfifo(Path("VR6200.ini").c_str(), 0600), 0);
+    auto reading =
+        std::async(std::launch::async, [this] { return ReadStartupIni(Path("VR6200.ini")); });
+    const bool returned = reading.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "ReadStartupIni waits on a pipe";
+    if (!returned) {
+        std::ofstream(Path("VR6200.ini")) << "";  // lets the waiting open go on
+    }
+    EXPECT_EQ(reading.get(), "");
+}
+
+// A pipe where a system file would be does not keep the list waiting.
+TEST_F(ScanSystemsTest, PipeInPlaceOfASystemFileIsSkipped) {
+    Write("Plant/Plant.sys", "system_name=Plant\r\n");
+    fs::create_directories(Path("Pipe"));
+    ASSERT_EQ(::mkfifo(Path("Pipe/Pipe.sys").c_str(), 0600), 0);
+    auto scanning = std::async(std::launch::async, [this] { return ScanSystems(Path("")); });
+    const bool returned = scanning.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "ScanSystems waits on a pipe";
+    if (!returned) {
+        std::ofstream(Path("Pipe/Pipe.sys")) << "";  // lets the waiting open go on
+    }
+    EXPECT_EQ(scanning.get(), (SystemMap{{"Plant", "Plant/Plant.sys"}}));
 }
 
 TEST(AppOptionsTest, ReadsEveryOptionInBothForms) {

@@ -49,6 +49,8 @@ TEST(Document, SaveDialogChecks) {
          "VR-6200"},
         {"Off/ice", "pw", "pw", false, "Off/ice", {refused_name}, "VR-6200"},
         {"", "pw", "pw", false, "", {refused_name}, "VR-6200"},
+        {"..", "pw", "pw", false, "..", {refused_name}, "VR-6200"},
+        {".", "pw", "pw", false, ".", {refused_name}, "VR-6200"},
         {"SixteenLetters16", "pw", "pw", false, "SixteenLetters16", {refused_name}, "VR-6200"},
         {"Office", "", "", false, "Office", {kMessageBadPassword}, "VR-6200"},
         {"Office",

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <set>
 
 #include "files/test_folder.h"
@@ -143,6 +149,28 @@ TEST(SafeSave, ReadWholeFileReportsWhatItCannotRead) {
     std::ofstream(dir.path() / "big.cfg") << std::string(100, 'x');
     EXPECT_FALSE(ReadWholeFile(dir.path() / "big.cfg", error, 99).has_value());
     EXPECT_EQ(ReadWholeFile(dir.path() / "big.cfg", error, 100)->size(), 100u);
+}
+
+// A pipe among a system's files (anything may sit in the working folder) is
+// refused at once: opening it to read would wait for a writer for ever.
+TEST(SafeSave, ReadWholeFileDoesNotWaitOnAPipe) {
+    TestFolder dir;
+    const std::filesystem::path pipe = dir.path() / "001.cfg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&pipe] {
+        std::string error;
+        return ReadWholeFile(pipe, error).has_value();
+    });
+    const bool returned = reading.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "ReadWholeFile waits on a pipe";
+    if (!returned) {
+        // Let the waiting open go on, so that the test can end.
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    EXPECT_FALSE(reading.get());
 }
 
 }  // namespace

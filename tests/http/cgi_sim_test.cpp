@@ -253,6 +253,27 @@ TEST_P(CgiAgainstUnit, FaultsEndInFailureWithoutHanging) {
     }
 }
 
+// A reply that outgrows the limit ends the attempt instead of filling the
+// memory; one that fits it exactly still arrives.
+TEST_P(CgiAgainstUnit, ReplyLongerThanTheLimitFails) {
+    const std::string file = "[header]\r\nmodel=VR-6200EX\r\n";
+    sim::WebUnitFaults no_length;
+    no_length.omit_content_length = true;
+    for (const sim::WebUnitFaults& faults : {sim::WebUnitFaults{}, no_length}) {
+        SCOPED_TRACE(faults.omit_content_length ? "no content length" : "content length");
+        sim_->SetFaults(0, faults);
+        std::string user = "Office", password = kSecret;
+        options_.max_reply_bytes = file.size();
+        EXPECT_EQ(Get("/file_download.cgi", user, password), 1) << log_->All();
+        EXPECT_EQ(reply_, file + "\0"s);
+        options_.max_reply_bytes = file.size() - 1;
+        reply_.clear();
+        EXPECT_EQ(Get("/file_download.cgi", user, password), 0);
+        EXPECT_EQ(reply_, "");
+        EXPECT_NE(log_->All().find("reply longer than"), std::string::npos) << log_->All();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Auth, CgiAgainstUnit,
                          ::testing::Values(sim::WebAuth::Basic, sim::WebAuth::Digest),
                          [](const auto& info) {

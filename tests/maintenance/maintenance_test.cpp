@@ -66,6 +66,12 @@ TEST(PasswordDialog, SystemTabChecks) {
          false,
          {"Enter using up to 15 characters."},
          "Plant"},
+        {"..",
+         "pw",
+         "pw",
+         false,
+         {"Enter using up to 15 characters. (except \\/:,;*?\"<>|)"},
+         "Plant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "/" + c.password);
@@ -243,6 +249,67 @@ TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
     EXPECT_NE(ui_.messages[0].text.find("disk full"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
     EXPECT_EQ(sim_->Unit(0).system_name, "Hall");  // the units were told all the same
+}
+
+// A new system that was never saved still carries its old name; the folder
+// of that name holds another system, which the rename must leave alone.
+TEST_F(MaintenanceCommand, RenameOfANeverSavedSystemKeepsTheFolderOfItsOldName) {
+    files::R6200Doc unsaved(system_, folder_.path());
+    ASSERT_TRUE(unsaved.GetPathName().empty());
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(unsaved, before, environment_, ui_);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "001.cfg"));
+}
+
+// Renaming onto the name of another stored system would replace its files.
+TEST_F(MaintenanceCommand, RenameOntoAnotherSystemSendsNothingAndKeepsBoth) {
+    VR6200System other;
+    other.SetSystemName("Hall");
+    ASSERT_TRUE(files::SaveSystem(other, files::SystemFilePath("Hall", folder_.path())).ok);
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.old_folder_removed);
+    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Changing password ...", "hide",
+                                                    "message: The system Hall already exists."}));
+    EXPECT_TRUE(sim_->Unit(0).requests.empty());
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetPassword(), EncodePassword("Plant", "Secret-77"));
+    EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "001.cfg"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "Hall" / "001.cfg"));
+}
+
+// The model takes "." and ".." as names; as folder names they would put the
+// system into or beside the working folder, and the old folder would be
+// deleted. The working folder here is one level down, so that a faulty save
+// stays inside the test's folder.
+TEST_F(MaintenanceCommand, NameThatIsNoFolderIsNeitherSavedNorRemovesTheOldFolder) {
+    const fs::path site = folder_.path() / "site";
+    files::R6200Doc document(system_, site);
+    ASSERT_TRUE(document.OnSaveDocument(files::SystemFilePath("Plant", site)));
+    for (const std::string name : {"..", "."}) {
+        SCOPED_TRACE(name);
+        const PasswordValues before = CurrentPasswordValues(system_);
+        ASSERT_TRUE(system_.SetSystemName(name));
+        ASSERT_TRUE(system_.SetPassword(EncodePassword(name, "NewSecret")));
+        const PasswordChangeOutcome outcome =
+            RunPasswordChange(document, before, environment_, ui_);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_FALSE(outcome.old_folder_removed);
+        EXPECT_TRUE(fs::exists(site / "Plant" / "Plant.sys"));
+        EXPECT_TRUE(fs::exists(site / "Plant" / "001.cfg"));
+        EXPECT_FALSE(fs::exists(folder_.path() / "...sys"));
+        EXPECT_FALSE(fs::exists(site / "..sys"));
+        ASSERT_TRUE(system_.SetSystemName("Plant"));
+        ASSERT_TRUE(system_.SetPassword(EncodePassword("Plant", "Secret-77")));
+    }
 }
 
 TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
