@@ -92,7 +92,15 @@ bool R6200Doc::OnOpenDocument(const fs::path& path) {
 }
 
 bool R6200Doc::OnSaveDocument(const fs::path& path) {
-    last_save_ = SaveSystem(system_, path, save_options);
+    SaveOptions options = save_options;
+    // Unit files that could not be read stay: they are not files of removed units.
+    std::error_code not_same;
+    if (!path_.empty() && fs::equivalent(path.parent_path(), path_.parent_path(), not_same)) {
+        for (const fs::path& unread : last_load_.unread_exchange_files) {
+            options.spare_files.push_back(unread);
+        }
+    }
+    last_save_ = SaveSystem(system_, path, options);
     if (!last_save_.ok) {
         return false;
     }

@@ -132,7 +132,7 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<FileToW
 
 SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::string>& names,
                                const RenderFile& render, std::string_view stale_suffix,
-                               FileOps& ops) {
+                               FileOps& ops, const std::set<std::string>& spare) {
     SaveOutcome outcome;
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
@@ -197,7 +197,8 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (EndsWith(name, stale_suffix) && !keep.count(name) && it->is_regular_file(ec)) {
+        if (EndsWith(name, stale_suffix) && !keep.count(name) && !spare.count(name) &&
+            it->is_regular_file(ec)) {
             stale.push_back(it->path());
         }
     }

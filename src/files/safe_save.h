@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,11 @@ SaveOutcome ReplaceFolderFiles(const std::filesystem::path& folder,
 // buffer with the bytes of file i (names[i]). One buffer serves all files, so
 // a large set costs no more memory than its largest file.
 using RenderFile = std::function<void(size_t index, std::string& buffer)>;
+// Files named in `spare` are never deleted as stale.
 SaveOutcome ReplaceFolderFiles(const std::filesystem::path& folder,
                                const std::vector<std::string>& names, const RenderFile& render,
-                               std::string_view stale_suffix, FileOps& ops);
+                               std::string_view stale_suffix, FileOps& ops,
+                               const std::set<std::string>& spare = {});
 
 // The temporary name a file is written under before it is renamed into place.
 // It never ends with a settings file's extension, so a left-over one is not

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "files/config_text.h"
 #include "files/config_writer.h"
@@ -126,7 +127,11 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
             buffer = WriteSystemFile(system);
         }
     };
-    return ReplaceFolderFiles(sys_path.parent_path(), names, render, ".cfg", ops);
+    std::set<std::string> spare;
+    for (const fs::path& path : options.spare_files) {
+        spare.insert(path.filename().string());
+    }
+    return ReplaceFolderFiles(sys_path.parent_path(), names, render, ".cfg", ops, spare);
 }
 
 LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
@@ -163,6 +168,7 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
             texts.push_back(std::move(*text));
         } else {
             outcome.problems.push_back(error);
+            outcome.unread_exchange_files.push_back(path);
         }
     }
     outcome.exchange_files_applied =

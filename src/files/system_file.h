@@ -48,6 +48,10 @@ std::tm CurrentLocalTime();
 struct SaveOptions {
     LocalClock clock = CurrentLocalTime;
     FileOps* file_ops = nullptr;  // null: the real file system
+    // Unit files of the folder that are kept even though no unit is saved
+    // under their name (those that could not be read when the system was
+    // opened: deleting them would lose what they hold).
+    std::vector<std::filesystem::path> spare_files;
 };
 
 // Writes the system file at `sys_path` and one exchange file per unit (the
@@ -62,6 +66,9 @@ struct LoadOutcome {
     int exchange_files_applied = 0;
     // One line per file that could not be opened or read; the others still load.
     std::vector<std::string> problems;
+    // The unit files among them: a later save must not take them for files
+    // of removed units and delete them.
+    std::vector<std::filesystem::path> unread_exchange_files;
 };
 
 // Clears the system to a new default one; with a path, reads the system file

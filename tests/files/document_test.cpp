@@ -144,5 +144,32 @@ TEST(Document, SavingANewSystemNamesItAndItsUnits) {
     EXPECT_FALSE(reopened.last_load().problems.empty());
 }
 
+TEST(Document, UnitFileThatCouldNotBeReadSurvivesTheNextSave) {
+    TestFolder dir;
+    VR6200System system;
+    R6200Doc document(system, dir.path());
+    ASSERT_TRUE(document.OnNewDocument());
+    system.ChangeExchangeModel(1, kModelVR6200EX);
+    system.ChangeExchangeModel(2, kModelVR6200EX);
+    ScriptedDialog dialog;
+    dialog.answer = SaveDialog::Answer{"Office", "pw"};
+    ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
+    const fs::path folder = dir.path() / "Office";
+
+    // Larger than any unit file may be, so it is reported and not read. A sparse
+    // file takes no room on the disk.
+    fs::resize_file(folder / "002.cfg", (64u << 20) + 1);
+    VR6200System reopened_system;
+    R6200Doc reopened(reopened_system, dir.path());
+    ASSERT_TRUE(reopened.OnOpenDocument(folder / "Office.sys"));
+    ASSERT_EQ(reopened.last_load().unread_exchange_files,
+              (std::vector<fs::path>{folder / "002.cfg"}));
+
+    ScriptedDialog not_asked;
+    ASSERT_TRUE(reopened.DoSave(reopened.GetPathName(), true, not_asked))
+        << reopened.last_save().error;
+    EXPECT_EQ(fs::file_size(folder / "002.cfg"), (64u << 20) + 1);
+}
+
 }  // namespace
 }  // namespace vr6200::files
