@@ -672,4 +672,11 @@ void WriteOutputRef(ConfigWriter& out, std::string_view key, const ContactOut* o
 
 }  // namespace detail
 
+std::string WriteHeaderSection(const std::tm& written_at) {
+    std::string text;
+    ConfigWriter out(text);
+    WriteHeader(out, written_at);
+    return text;
+}
+
 }  // namespace vr6200::files

@@ -24,6 +24,10 @@ std::string WriteExchangeFile(Exchange& exchange, const std::tm& written_at);
 // The same, appended to `out` (lets a caller reuse one buffer).
 void AppendExchangeFile(Exchange& exchange, const std::tm& written_at, std::string& out);
 
+// The "[header]" section alone, as a file written at `written_at` begins it
+// after its framing lines (the fragment some unit requests carry).
+std::string WriteHeaderSection(const std::tm& written_at);
+
 // The files of every unit (slots not of model "NONE"), by slot, written in
 // slot order. Writing changes the model (normalisation), so it must not run on
 // several threads at once: transfers render all files first with this, on one

@@ -28,17 +28,6 @@ PasswordCodec ModelPasswordCodec() {
             }};
 }
 
-std::string HeaderSectionText(const std::tm& written_at) {
-    char stamp[64];
-    const size_t length = std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &written_at);
-    std::string text;
-    files::ConfigWriter out(text);
-    out.Section("[header]");
-    out.Line("update", std::string_view(stamp, length));
-    out.Empty("ver");
-    return text;
-}
-
 // --- one unit of the model ---------------------------------------------------
 
 ExchangeTransfer::ExchangeTransfer(Exchange& exchange, std::function<std::tm()> local_time)
@@ -86,7 +75,7 @@ std::string ExchangeTransfer::ConfigurationText() const {
 }
 
 std::string ExchangeTransfer::HeaderSection() const {
-    return HeaderSectionText(Now());
+    return files::WriteHeaderSection(Now());
 }
 
 // --- the operations of one exchange -----------------------------------------------

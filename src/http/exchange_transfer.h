@@ -68,11 +68,6 @@ class ExchangeTransfer : public TransferUnit {
     std::optional<std::string> rendered_;
 };
 
-// The "[header]" section alone as the configuration file writes it (the empty
-// line before it included): the fragments of the password changes start
-// with it.
-std::string HeaderSectionText(const std::tm& written_at);
-
 // The operations of one exchange against its own unit, each 1 on success and
 // 0 on failure. They read the credentials and addresses from the model and
 // store back what the operation changes (CheckConnection: the credentials
