@@ -29,6 +29,9 @@ std::string AppOptionsUsage() {
            "  --bind ADDRESS           local address of the scan socket\n"
            "  --connect-to H:P:H2:P2   reach unit H:P at H2:P2 instead (repeatable)\n"
            "  --loopback-only          refuse every destination outside 127.0.0.0/8\n"
+           "  --show-translation       print the translation file loaded for the language\n"
+           "                           and one text from it, then end (1: none found)\n"
+           "  --version                print the program version\n"
            "  --help                   show this text\n";
 }
 
@@ -46,6 +49,14 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
+        if (arg == "--show-translation") {
+            options.show_translation = true;
             continue;
         }
         if (arg == "--loopback-only") {

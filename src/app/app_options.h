@@ -16,6 +16,9 @@ struct AppOptions {
     std::vector<std::string> connect_to;  // curl's HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT
     bool loopback_only = false;
     bool help = false;
+    bool version = false;
+    // Load the interface translation, say which file it came from, and end.
+    bool show_translation = false;
 };
 
 struct ParsedOptions {

@@ -9,15 +9,20 @@
 #include "app/files_document.h"
 #include "app/r6200_app.h"
 #include "app/translations.h"
+#include "dialogs/about_dlg.h"
 #include "model/system.h"
 
 using namespace vr6200::app;
 
 int main(int argc, char** argv) {
-    // Help needs no display.
+    // Help and the version need no display.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             std::fputs(AppOptionsUsage().c_str(), stdout);
+            return 0;
+        }
+        if (std::string_view(argv[i]) == "--version") {
+            std::printf("vr6200 %s\n", qPrintable(ProgramVersion()));
             return 0;
         }
     }
@@ -42,10 +47,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    InstallTranslation(
-        application,
-        ChooseLanguage(QString::fromStdString(parsed.options.language), QLocale::system().name()),
-        TranslationFolders());
+    const QString language =
+        ChooseLanguage(QString::fromStdString(parsed.options.language), QLocale::system().name());
+    const QString translation = InstallTranslation(application, language, TranslationFolders());
+    if (parsed.options.show_translation) {
+        if (translation.isEmpty()) {
+            std::fprintf(stderr, "vr6200: no translation file for language %s\n",
+                         qPrintable(language));
+            return 1;
+        }
+        std::printf("translation: %s\n%s\n", qPrintable(translation),
+                    qPrintable(TranslationSample()));
+        return 0;
+    }
 
     vr6200::http::TransferEnvironment environment;
     std::string error;

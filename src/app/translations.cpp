@@ -73,4 +73,10 @@ QString InstallTranslation(QCoreApplication& app, const QString& language,
     return path;
 }
 
+QString TranslationSample() {
+    const char* source = "System Settings";
+    return QString::fromLatin1(source) + QStringLiteral(" = ") +
+           QCoreApplication::translate("vr6200::app::R6200View", source);
+}
+
 }  // namespace vr6200::app

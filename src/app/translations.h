@@ -26,4 +26,8 @@ QString FindTranslation(const QString& language, const QStringList& folders);
 QString InstallTranslation(QCoreApplication& app, const QString& language,
                            const QStringList& folders);
 
+// "System Settings = <its translation>": one text of the start view in the
+// installed translation, to show that a loaded file is in use.
+QString TranslationSample();
+
 }  // namespace vr6200::app

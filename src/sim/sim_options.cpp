@@ -79,6 +79,8 @@ const std::vector<OptionEntry>& OptionTable() {
     static const std::vector<OptionEntry> table = {
         {"help", Value::kNone, "show this text",
          [](SimOptions& o, const std::string&, std::string&) { return o.show_help = true; }},
+        {"version", Value::kNone, "print the program version",
+         [](SimOptions& o, const std::string&, std::string&) { return o.show_version = true; }},
         {"verbose", Value::kNone, "log every notable event to standard error",
          [](SimOptions& o, const std::string&, std::string&) { return o.verbose = true; }},
         {"units", Value::kRequired, "N: number of generated units (default 4)",

@@ -16,6 +16,7 @@ namespace vr6200::sim {
 // and its fields here.
 struct SimOptions {
     bool show_help = false;
+    bool show_version = false;
     bool verbose = false;
 
     // The units: `generated_units` generated ones (MakeGeneratedUnit), then

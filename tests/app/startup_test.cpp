@@ -120,7 +120,7 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothForms) {
     const ParsedOptions parsed = ParseAppOptions(
         {"-ja", "--workdir", "/tmp/w", "--broadcast=127.255.255.255", "--udp-port", "15500",
          "--bind=127.0.0.1", "--connect-to", "192.168.1.10:80:127.0.0.1:8081",
-         "--connect-to=::127.0.0.1:8082", "--loopback-only"});
+         "--connect-to=::127.0.0.1:8082", "--loopback-only", "--show-translation", "--version"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const AppOptions& o = parsed.options;
     EXPECT_EQ(o.language, "ja");
@@ -131,11 +131,15 @@ TEST(AppOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.connect_to,
               (std::vector<std::string>{"192.168.1.10:80:127.0.0.1:8081", "::127.0.0.1:8082"}));
     EXPECT_TRUE(o.loopback_only);
+    EXPECT_TRUE(o.show_translation);
+    EXPECT_TRUE(o.version);
 
     const AppOptions defaults = ParseAppOptions({}).options;
     EXPECT_EQ(defaults.broadcast, "255.255.255.255");
     EXPECT_EQ(defaults.udp_port, 15000);
     EXPECT_FALSE(defaults.loopback_only);
+    EXPECT_FALSE(defaults.show_translation);
+    EXPECT_FALSE(defaults.version);
     EXPECT_EQ(ParseAppOptions({"-zh_TW"}).options.language, "zh_TW");
 }
 
@@ -199,6 +203,7 @@ TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
     QApplication& app = test::GuiApp();
     const QString loaded = InstallTranslation(app, "de", {QStringLiteral(VR6200_QM_DIR)});
     ASSERT_FALSE(loaded.isEmpty());
+    EXPECT_EQ(TranslationSample(), QStringLiteral("System Settings = Systemeinstellungen"));
     {
         R6200View view;
         EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("Systemeinstellungen"));
@@ -209,6 +214,7 @@ TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
     }
     R6200View view;
     EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("System Settings"));
+    EXPECT_EQ(TranslationSample(), QStringLiteral("System Settings = System Settings"));
 }
 #endif
 

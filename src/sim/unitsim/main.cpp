@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         std::cout << sim::SimUsage("vr6200-unitsim");
         return 0;
     }
+    if (options.show_version) {
+        std::cout << "vr6200-unitsim " VR6200_VERSION "\n";
+        return 0;
+    }
     if (options.verbose) {
         options.udp.log = [](const std::string& line) { std::cerr << "unitsim: " << line << "\n"; };
     }
