@@ -45,17 +45,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VR6200_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VR6200_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "engineering tool for VR-6200 IP intercom installations")
+# The long description; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "engineering tool for VR-6200 IP intercom installations
- Sets up a VR-6200 intercom system of up to 80 units on one LAN:
- finds units by UDP broadcast and rewrites their network addresses, edits
- the whole system configuration and keeps it on disk, uploads and
- downloads it to and from all units at once over HTTP, changes passwords
- and sets clocks on every unit.
- .
- The package holds the desktop program (vr6200), the command-line program
- (vr6200-cli) and a unit simulator for trying both on loopback
- (vr6200-unitsim).")
+    "Sets up a VR-6200 intercom system of up to 80 units on one LAN: finds
+units by UDP broadcast and rewrites their network addresses, edits the
+whole system configuration and keeps it on disk, uploads and downloads it
+to and from all units at once over HTTP, changes passwords and sets clocks
+on every unit.
+
+The package holds the desktop program (vr6200), the command-line program
+(vr6200-cli) and a unit simulator for trying both on loopback
+(vr6200-unitsim).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
