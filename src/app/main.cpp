@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     // the core's number conversions need "." as the decimal point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("vr6200"));
+    // Desktops match the windows to the installed vr6200.desktop (its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vr6200"));
 
     std::vector<std::string> args;
     const QStringList arguments = QApplication::arguments();

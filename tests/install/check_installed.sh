@@ -41,7 +41,7 @@ done
 # folder and uses it.
 expected_qm=$prefix/share/vr6200/translations/vr6200_de.qm
 if [ -x "$prefix/bin/vr6200" ]; then
-  if shown=$(cd / && QT_QPA_PLATFORM=offscreen LANGUAGE= LC_ALL=C.UTF-8 \
+  if shown=$(cd / && QT_QPA_PLATFORM=offscreen LANGUAGE='' LC_ALL=C.UTF-8 \
     "$prefix/bin/vr6200" -de --show-translation 2>&1); then
     loaded=$(sed -n 's/^translation: //p' <<<"$shown")
     [ "$(realpath -m "$loaded")" = "$expected_qm" ] ||
@@ -81,7 +81,8 @@ if [ -x "$cli" ]; then
       grep -qF -- "$option" <<<"$completion" || fail "the completion lacks $command $option"
     done
     [ -z "$command" ] && continue
-    grep -qE -- "^\.(B|BI|BR) \"?$command[ \"]|^\.(B|BI|BR) $command\$" <<<"$page" ||
+    # An item of its own: the line after .TP starts with the command.
+    grep -A1 '^\.TP' <<<"$page" | grep -qE -- "^\.(B|BI|BR) \"?${command}( |\"|\$)" ||
       fail "vr6200-cli.1 does not describe $command"
     grep -qE -- "(^|[ \"(])$command([ |)\"]|\$)" <<<"$completion" ||
       fail "the completion does not offer $command"
