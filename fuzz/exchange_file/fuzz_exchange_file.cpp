@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the exchange configuration file reader, then writes
 // the units the input touched, so that whatever the reader accepted leaves a
-// model the writer can still handle.
+// model the writer can still handle. Every input starts from a new system, so
+// a finding reproduces from its input alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "files/exchange_file.h"
@@ -11,13 +13,7 @@
 #include "model/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static vr6200::VR6200System* system = new vr6200::VR6200System();
-    static int inputs = 0;
-    // A new system is costly to build under the sanitizers, so inputs share one
-    // for a while: a crash may need the few inputs before it to reproduce.
-    if (++inputs % 32 == 0) {
-        system->Load();
-    }
+    auto system = std::make_unique<vr6200::VR6200System>();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // The folder reader: it looks at the model sections alone first, then
     // applies the whole file as the single-file reader does.

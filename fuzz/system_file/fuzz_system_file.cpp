@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the system file reader and writes the result back.
+// Every input starts from a new system, so a finding reproduces from its input
+// alone.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "files/system_file.h"
@@ -10,8 +13,8 @@
 
 namespace {
 
-// The settings the system file carries, back to a new system's (cheaper than
-// rebuilding the whole system for every input).
+// The settings the system file carries, back to a new system's, between the
+// reads of one input.
 void ResetSystemFileSettings(vr6200::System& system) {
     system.SetSystemName(vr6200::kDefaultSystemName);
     system.SetPassword(vr6200::kDefaultStoredPassword);
@@ -24,8 +27,7 @@ void ResetSystemFileSettings(vr6200::System& system) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static vr6200::VR6200System* system = new vr6200::VR6200System();
-    ResetSystemFileSettings(*system);
+    auto system = std::make_unique<vr6200::VR6200System>();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     vr6200::files::ReadSystemFile(*system, text);
     const std::string written = vr6200::files::WriteSystemFile(*system);

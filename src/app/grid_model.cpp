@@ -57,8 +57,10 @@ void GridModel::SetRows(int rows) {
     } else if (new_count < old_count) {
         endRemoveRows();
     }
-    if (rows < fixed_rows_ || old_count == 0) {
-        emit headerDataChanged(Qt::Horizontal, 0, std::max(columnCount() - 1, 0));
+    // The header rows are the horizontal header's text; with no columns
+    // there is no header section to announce.
+    if ((rows < fixed_rows_ || old_count == 0) && columnCount() > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 }
 

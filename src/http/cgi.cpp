@@ -65,18 +65,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* context) {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
-    std::string_view line(data, size * count);
     transfer->last_activity = Clock::now();
-    constexpr std::string_view kChallenge = "WWW-Authenticate:";
-    if (line.size() > kChallenge.size() &&
-        strncasecmp(line.data(), kChallenge.data(), kChallenge.size()) == 0) {
-        std::string_view value = line.substr(kChallenge.size());
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-            value.remove_prefix(1);
-        if (strncasecmp(value.data(), "Digest", 6) == 0)
+    switch (Cgi::ChallengeScheme(std::string_view(data, size * count))) {
+        case AuthScheme::Digest:
             transfer->offers_digest = true;
-        else if (strncasecmp(value.data(), "Basic", 5) == 0)
+            break;
+        case AuthScheme::Basic:
             transfer->offers_basic = true;
+            break;
+        default:
+            break;
     }
     return size * count;
 }
@@ -381,6 +379,25 @@ bool Cgi::ReadReply(std::string_view received, long long content_length, std::st
     reply.assign(received);
     reply.push_back('\0');
     return true;
+}
+
+AuthScheme Cgi::ChallengeScheme(std::string_view header_line) {
+    constexpr std::string_view kChallenge = "WWW-Authenticate:";
+    // The line is not zero-terminated: every comparison stays inside it.
+    const auto starts_with = [](std::string_view text, std::string_view prefix) {
+        return text.size() >= prefix.size() &&
+               strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+    };
+    if (header_line.size() <= kChallenge.size() || !starts_with(header_line, kChallenge))
+        return AuthScheme::Unknown;
+    std::string_view value = header_line.substr(kChallenge.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    if (starts_with(value, "Digest"))
+        return AuthScheme::Digest;
+    if (starts_with(value, "Basic"))
+        return AuthScheme::Basic;
+    return AuthScheme::Unknown;
 }
 
 bool Cgi::IsUnreserved(char c) {

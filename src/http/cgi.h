@@ -49,6 +49,10 @@ class Cgi {
     // beyond the announced length are dropped.
     static bool ReadReply(std::string_view received, long long content_length, std::string& reply);
 
+    // The scheme one response header line offers: Digest or Basic for a
+    // "WWW-Authenticate:" challenge naming it (any case), Unknown otherwise.
+    static AuthScheme ChallengeScheme(std::string_view header_line);
+
     static std::string UrlEncode(std::string_view value);
     static bool IsUnreserved(char c);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "http/cgi.h"
 #include "http/http_options.h"
@@ -70,6 +72,30 @@ TEST(CgiReadReply, AppendsZeroAndRefusesShortBodies) {
         std::string reply = "untouched";
         EXPECT_EQ(Cgi::ReadReply(c.received, c.length, reply), c.ok) << c.received;
         EXPECT_EQ(reply, c.reply) << c.received;
+    }
+}
+
+TEST(CgiChallengeScheme, ReadsOnlyInsideTheHeaderLine) {
+    struct Case {
+        std::string line;
+        AuthScheme scheme;
+    };
+    const Case cases[] = {
+        {"WWW-Authenticate: Digest realm=\"unit\"\r\n", AuthScheme::Digest},
+        {"www-authenticate:\tbasic realm=x\r\n", AuthScheme::Basic},
+        {"WWW-Authenticate: Basic", AuthScheme::Basic},
+        {"WWW-Authenticate: Dig", AuthScheme::Unknown},  // cut short: no read past the end
+        {"WWW-Authenticate: D", AuthScheme::Unknown},
+        {"WWW-Authenticate:", AuthScheme::Unknown},
+        {"WWW-Authenticate: Negotiate\r\n", AuthScheme::Unknown},
+        {"Content-Length: 5\r\n", AuthScheme::Unknown},
+        {"", AuthScheme::Unknown},
+    };
+    for (const Case& c : cases) {
+        // An exact-size copy, so that a read past the line's end is caught.
+        const std::vector<char> line(c.line.begin(), c.line.end());
+        EXPECT_EQ(Cgi::ChallengeScheme(std::string_view(line.data(), line.size())), c.scheme)
+            << c.line;
     }
 }
 
