@@ -254,6 +254,11 @@ std::optional<int> DownloadedFileSlot(System& system, std::string_view file) {
     }
     if (files::FirstSectionText(file, "[header]").empty())
         return std::nullopt;
+    // A whole file: it reaches the last section the layout has and ends with
+    // a line end (a unit serving a file cut short answers with the right
+    // length for what it has).
+    if (file.back() != '\n' || files::FirstSectionText(file, "[ein_attribute]").empty())
+        return std::nullopt;
     // A [system] section naming a slot of the system and a unit model.
     std::string_view section = files::FirstSectionText(file, "[system]");
     if (section.empty())
@@ -289,16 +294,11 @@ int DownloadAll(System& system, const TransferEnvironment& environment, std::str
     SystemUnits all(system, environment.local_time);
     if (all.units.empty())
         return 0;
-    // Each unit's file as the model holds it now: a unit that fails is read
-    // back from it, so that it keeps its part of the group data emptied below
-    // (each file lists only its own unit's members). Rendered here, before
-    // the workers start: rendering normalises the model.
-    std::vector<std::string> local;
-    local.reserve(all.owned.size());
-    for (auto& unit : all.owned) {
-        unit->RenderConfiguration();
-        local.push_back(unit->ConfigurationText());
-    }
+    // The credentials each unit holds before its check stores what worked.
+    std::vector<std::pair<std::string, std::string>> before;
+    before.reserve(all.units.size());
+    for (TransferUnit* unit : all.units)
+        before.emplace_back(unit->SystemName(), unit->StoredPassword());
     const std::string system_name = system.GetSystemName();
     const std::string system_stored = system.GetPassword();
     // A unit's reply counts only when it is a configuration file for that
@@ -318,21 +318,32 @@ int DownloadAll(System& system, const TransferEnvironment& environment, std::str
         }
     }
 
+    // A unit that failed keeps what it held.
     int arrived = 0;
-    std::vector<std::string_view> texts;
     for (size_t i = 0; i < got.files.size(); ++i) {
-        if (!got.files[i].empty()) {
+        if (got.files[i].empty())
+            all.units[i]->SetCredentials(before[i].first, before[i].second);
+        else
             ++arrived;
-            texts.push_back(got.files[i]);
-        } else {
-            texts.push_back(local[i]);
-        }
     }
     // Nothing valid came: the model stays as it was.
     if (arrived > 0) {
-        // The complete set together: the unit and station models every file
-        // names are applied before any content, so references between units
-        // survive.
+        // The complete set: a unit that failed is read back from its file as
+        // the model holds it, so that it keeps its part of the group data
+        // emptied below (each file lists only its own unit's members). All
+        // files together: the unit and station models every file names are
+        // applied before any content, so references between units survive.
+        std::vector<std::string> local(got.files.size());
+        std::vector<std::string_view> texts;
+        for (size_t i = 0; i < got.files.size(); ++i) {
+            if (got.files[i].empty()) {
+                all.owned[i]->RenderConfiguration();
+                local[i] = all.owned[i]->ConfigurationText();
+                texts.push_back(local[i]);
+            } else {
+                texts.push_back(got.files[i]);
+            }
+        }
         EmptyGroupData(system);
         files::ReadExchangeFiles(system, texts);
     }

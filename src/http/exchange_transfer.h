@@ -121,7 +121,8 @@ int DownloadAll(System& system, const TransferEnvironment& environment, std::str
 // The slot a downloaded body names when it is a configuration file: it starts
 // with the two lines of the file header, has a [header] section and a
 // [system] section whose ex_id is a slot of the system and whose ex_type is a
-// registered unit model. Nothing otherwise.
+// registered unit model, and it is whole: it reaches the last section line of
+// the layout ("[ein_attribute]") and ends with a line end. Nothing otherwise.
 std::optional<int> DownloadedFileSlot(System& system, std::string_view file);
 
 // Sends the new system name and stored password to every unit. Every unit of

@@ -95,7 +95,7 @@ class SystemTransfer : public ::testing::Test {
     }
 
     // One simulated unit per exchange of `system`, at its connect address,
-    // accepting its credentials.
+    // accepting its credentials and holding the exchange's file.
     static std::vector<sim::WebUnit> UnitsOf(System& system) {
         std::vector<sim::WebUnit> units;
         for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
@@ -105,6 +105,7 @@ class SystemTransfer : public ::testing::Test {
             web.port = unit.ConnectAddress().port;
             web.system_name = unit.SystemName();
             web.password = DecodePassword(unit.SystemName(), unit.StoredPassword());
+            web.configuration = files::WriteExchangeFile(*system.GetExchange(slot), ClockTime());
             units.push_back(web);
         }
         return units;
@@ -250,7 +251,7 @@ TEST_F(SystemTransfer, SystemPasswordChangeReachesUnitsAndModelEvenWhenUnreachab
     };
     const std::string stored = EncodePassword("Hall", "NewSecret");
     ChangeSystemPasswordAll(system_, "Hall", stored, environment_, failures_);
-    EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13)");
+    EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13): refused the connection");
     EXPECT_EQ(*pauses, 2) << "one pause before each reset";
     const std::string fragment =
         "\r\n[header]\r\nupdate=2026/12/05 09:05:00\r\nver=\r\n\r\n[system]\r\nsystem_name=Hall\r\n"
@@ -354,13 +355,17 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
         const char* what;
         std::function<void(sim::WebUnitFaults&)> set;
         bool unreachable;
+        const char* reason;
     };
     const std::vector<Fault> faults = {
-        {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false},
-        {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false},
-        {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false},
-        {"stalled", [](sim::WebUnitFaults& f) { f.delay = 2 * kStallTimeout; }, false},
-        {"unreachable", [](sim::WebUnitFaults&) {}, true},
+        {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false,
+         "broke off its reply"},
+        {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false,
+         "credentials refused"},
+        {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false,
+         "broke off its reply"},
+        {"stalled", [](sim::WebUnitFaults& f) { f.delay = 2 * kStallTimeout; }, false, "timed out"},
+        {"unreachable", [](sim::WebUnitFaults&) {}, true, "refused the connection"},
     };
     const std::vector<std::pair<const char*, std::function<void(System&, std::string&)>>> runs = {
         {"upload", [this](System& s, std::string& f) { UploadAll(s, environment_, f); }},
@@ -388,7 +393,7 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
             const auto start = std::chrono::steady_clock::now();
             run(system_, failures_);
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-            EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+            EXPECT_EQ(failures_, std::string("\nEX-2 (id=2 ,192.168.1.12): ") + fault.reason);
             EXPECT_NE(LastRequestTo(sim_->Unit(0), "/"), nullptr);
         }
     }
@@ -420,7 +425,7 @@ TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
         failures_.clear();
         run();
         EXPECT_EQ(done.load(), 3);
-        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12): refused the connection");
     }
 }
 
