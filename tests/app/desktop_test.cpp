@@ -30,8 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kFailureOfThirdUnit =
-    QStringLiteral("Connection failure to the following units.\n\nEX3 (id=3 ,192.168.1.13)");
+const QString kFailureOfThirdUnit = QStringLiteral(
+    "Connection failure to the following units.\n\nEX3 (id=3 ,192.168.1.13): "
+    "refused the connection");
 
 class DesktopTest : public ::testing::Test {
   protected:
