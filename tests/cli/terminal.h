@@ -1,6 +1,8 @@
 // Runs the program with a pseudo terminal as its standard input and error.
 #pragma once
 
+#include <optional>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -50,9 +52,10 @@ struct TerminalRun {
 };
 
 // Runs the program on the terminal; each answer is typed once its prompt
-// shows, in order.
+// shows, in order, after `think` (a user taking their time).
 inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
-                                 const std::vector<std::pair<std::string, std::string>>& dialogue) {
+                                 const std::vector<std::pair<std::string, std::string>>& dialogue,
+                                 std::chrono::milliseconds think = std::chrono::milliseconds(0)) {
     TerminalRun run;
     PseudoTerminal terminal;
     int out_pipe[2];
@@ -67,9 +70,10 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
     std::size_t searched_from = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool out_open = true;
+    std::optional<std::chrono::steady_clock::time_point> prompt_seen;
     while (out_open && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {terminal.Master(), POLLIN, 0}};
-        if (poll(fds, 2, 100) <= 0) {
+        if (poll(fds, 2, prompt_seen ? 10 : 100) <= 0 && !prompt_seen) {
             continue;
         }
         char buffer[4096];
@@ -82,7 +86,12 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
         const std::size_t found = next < dialogue.size()
                                       ? run.terminal.find(dialogue[next].first, searched_from)
                                       : std::string::npos;
-        if (found != std::string::npos) {
+        if (found != std::string::npos && !prompt_seen) {
+            prompt_seen = std::chrono::steady_clock::now();
+        }
+        if (found != std::string::npos &&
+            std::chrono::steady_clock::now() >= *prompt_seen + think) {
+            prompt_seen.reset();
             // The prompt turns echo off before it shows, so the answer is
             // typed only now.
             const std::string& answer = dialogue[next].second;

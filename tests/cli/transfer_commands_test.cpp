@@ -570,3 +570,35 @@ TEST_F(TransferCommandsTest, TransferDrawsUnitsDoneOnATerminalOnly) {
 
 }  // namespace
 }  // namespace vr6200::cli::test
+
+namespace vr6200::cli::test {
+namespace {
+
+// While the credential prompt waits for the user, the progress line stays
+// away: the prompt is shown whole and nothing is drawn over it.
+TEST_F(TransferCommandsTest, ProgressLineWaitsWhileACredentialPromptAsks) {
+    MakeSystem({SiteAddress(1)});
+    // The unit takes only credentials that the user has to type.
+    ASSERT_TRUE(StartUnits({"--units", "1", "--first-address", SiteAddress(1), "--system-name",
+                            "Other", "--password", "typed"}));
+    const std::vector<std::string> args = {
+        VR6200_CLI_PATH,   "-C",           workdir_.string(), "--password", kPassword,
+        "--loopback-only", "--connect-to", connect_to_,       "clock",      kSystem};
+    const std::string prompt = "Unit 192.168.1.11:80 refused. System name [VR-6200]: ";
+    const TerminalRun run = RunOnTerminal(args, {{prompt, "Other\n"}, {"Password: ", "typed\n"}},
+                                          std::chrono::milliseconds(800));
+    EXPECT_EQ(run.exit_code, 0) << run.terminal;
+    const std::size_t asked = run.terminal.find(prompt);
+    ASSERT_NE(asked, std::string::npos) << run.terminal;
+    const std::size_t answered = run.terminal.find("Password: ", asked);
+    ASSERT_NE(answered, std::string::npos) << run.terminal;
+    // Between the question and the last answer nothing else was drawn.
+    const std::string during = run.terminal.substr(asked, answered - asked);
+    EXPECT_THAT(during, Not(HasSubstr("unit(s) done"))) << run.terminal;
+    EXPECT_THAT(during, Not(HasSubstr("\033[K"))) << run.terminal;
+    // The unit now holds the system's credentials.
+    EXPECT_TRUE(Accepts(1, kSystem, kPassword));
+}
+
+}  // namespace
+}  // namespace vr6200::cli::test
