@@ -370,6 +370,62 @@ TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     EXPECT_TRUE(document_.Document().IsModified());
 }
 
+// Closing the window while units are worked on neither hides it nor switches
+// views: the user is asked, the run goes on to its end, its result is kept
+// and shown, and only then does the program end.
+TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        MsgAnswer answer;  // to the question on closing
+    };
+    const std::vector<Case> cases = {
+        {"upload, close after it",
+         [this] { shell_->ConfigurationView()->UploadAction()->trigger(); }, MsgAnswer::Yes},
+        {"upload, keep running", [this] { shell_->ConfigurationView()->UploadAction()->trigger(); },
+         MsgAnswer::No},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        shell_->Frame()->show();
+        shell_->Frame()->SwitchView(kConfigViewId);
+        fs::remove(workdir_ / "Plant" / "001.cfg");
+        bool closed_in_run = false;
+        http::TransferEnvironment& env = commands_->Environment();
+        const auto pump = env.pump;
+        env.pump = [&] {
+            if (!closed_in_run) {
+                closed_in_run = true;
+                EXPECT_FALSE(shell_->Frame()->close());
+                EXPECT_TRUE(shell_->Frame()->isVisible());
+                EXPECT_EQ(shell_->Frame()->CurrentViewId(), kConfigViewId);
+            }
+            pump();
+        };
+        boxes_.Clear();
+        boxes_.Answer(MsgAnswer::Yes);  // upload?
+        boxes_.Answer(test.answer);     // close during the run?
+        test.start();
+        env.pump = pump;
+        ASSERT_TRUE(closed_in_run);
+        ASSERT_EQ(boxes_.Shown().size(), 3u);
+        EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
+        // The run went on to its end and its result was shown.
+        EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+        EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "001.cfg"));
+        EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
+        EXPECT_TRUE(shell_->Frame()->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(shell_->Frame()->isVisible(), test.answer == MsgAnswer::No);
+    }
+    // A later close asks nothing about runs.
+    boxes_.Clear();
+    shell_->Frame()->show();
+    shell_->Frame()->SwitchView(kStartViewId);
+    EXPECT_TRUE(shell_->Frame()->close());
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
 TEST_F(DesktopRunTest, DownloadWithEveryUnitAnsweringSaysItCompleted) {
     system_.RemoveUnit(3);
     boxes_.Answer(MsgAnswer::Yes);

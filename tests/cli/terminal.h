@@ -1,8 +1,6 @@
 // Runs the program with a pseudo terminal as its standard input and error.
 #pragma once
 
-#include <optional>
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -70,7 +68,8 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
     std::size_t searched_from = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool out_open = true;
-    std::optional<std::chrono::steady_clock::time_point> prompt_seen;
+    bool prompt_seen = false;
+    std::chrono::steady_clock::time_point prompt_seen_at = std::chrono::steady_clock::now();
     while (out_open && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {terminal.Master(), POLLIN, 0}};
         if (poll(fds, 2, prompt_seen ? 10 : 100) <= 0 && !prompt_seen) {
@@ -87,11 +86,12 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
                                       ? run.terminal.find(dialogue[next].first, searched_from)
                                       : std::string::npos;
         if (found != std::string::npos && !prompt_seen) {
-            prompt_seen = std::chrono::steady_clock::now();
+            prompt_seen = true;
+            prompt_seen_at = std::chrono::steady_clock::now();
         }
         if (found != std::string::npos &&
-            std::chrono::steady_clock::now() >= *prompt_seen + think) {
-            prompt_seen.reset();
+            std::chrono::steady_clock::now() >= prompt_seen_at + think) {
+            prompt_seen = false;
             // The prompt turns echo off before it shows, so the answer is
             // typed only now.
             const std::string& answer = dialogue[next].second;
