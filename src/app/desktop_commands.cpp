@@ -228,14 +228,18 @@ void DesktopCommands::Download(QWidget* frame) {
         return;
     }
     std::string failures;
+    int arrived = 0;
     emit SystemDetaching();
     {
         RunScope run(*this);
         BusyWindow busy(frame, tr(http::kDownloadingMessage), true);
-        http::DownloadAll(document_.GetSystem(), environment_, failures);
+        arrived = http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
-    // What came from the units is not on disk yet.
-    document_.Document().SetModifiedFlag(true);
+    // What came from the units is not on disk yet; when nothing valid came,
+    // the system is as it was.
+    if (arrived > 0) {
+        document_.Document().SetModifiedFlag(true);
+    }
     System& system = document_.GetSystem();
     system.SetChanged();
     system.NotifyObservers();
