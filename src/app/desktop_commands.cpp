@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
@@ -17,6 +18,10 @@
 
 namespace vr6200::app {
 namespace {
+
+// Asked when the window is closed while units are being worked on.
+constexpr char kCloseDuringRun[] =
+    "Units are being updated. Close the program when the running units are done?";
 
 // The message window of a run, with the main frame disabled while it lasts.
 // Disabling the frame disables its child windows as well, so the message
@@ -128,6 +133,37 @@ void DesktopCommands::Install() {
                              [this](QWidget* frame) { Download(frame); });
     app_.SetMaintenanceCommands([this](QWidget* frame) { PasswordChange(frame); },
                                 [this](QWidget* frame) { ClockSetting(frame); });
+    app_.SetRunGuard([this] { return AllowClose(); });
+}
+
+bool DesktopCommands::AllowClose() {
+    if (!running_) {
+        return true;
+    }
+    // The run cannot be cut short without losing what it is doing: the
+    // window stays, and the program ends once the run is over.
+    if (!close_after_run_ && ShowMessage(nullptr, tr(kCloseDuringRun), MsgIcon::Question,
+                                         MsgButtons::YesNo) == MsgAnswer::Yes) {
+        close_after_run_ = true;
+    }
+    return false;
+}
+
+DesktopCommands::RunScope::RunScope(DesktopCommands& commands) : commands_(commands) {
+    commands_.running_ = true;
+}
+
+DesktopCommands::RunScope::~RunScope() {
+    commands_.running_ = false;
+}
+
+void DesktopCommands::FinishRun() {
+    if (!close_after_run_) {
+        return;
+    }
+    close_after_run_ = false;
+    // From the event loop, once the command has returned.
+    QTimer::singleShot(0, this, [this] { app_.CloseProgram(); });
 }
 
 void DesktopCommands::FollowDocument() {
@@ -163,6 +199,7 @@ void DesktopCommands::Upload(QWidget* frame) {
     }
     std::string failures;
     {
+        RunScope run(*this);
         BusyWindow busy(frame, tr(http::kUploadingMessage), true);
         http::UploadAll(document_.GetSystem(), environment_, failures);
     }
@@ -171,6 +208,7 @@ void DesktopCommands::Upload(QWidget* frame) {
     } else {
         ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
     }
+    FinishRun();
 }
 
 void DesktopCommands::Download(QWidget* frame) {
@@ -190,13 +228,18 @@ void DesktopCommands::Download(QWidget* frame) {
         return;
     }
     std::string failures;
+    int arrived = 0;
     emit SystemDetaching();
     {
+        RunScope run(*this);
         BusyWindow busy(frame, tr(http::kDownloadingMessage), true);
-        http::DownloadAll(document_.GetSystem(), environment_, failures);
+        arrived = http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
-    // What came from the units is not on disk yet.
-    document_.Document().SetModifiedFlag(true);
+    // What came from the units is not on disk yet; when nothing valid came,
+    // the system is as it was.
+    if (arrived > 0) {
+        document_.Document().SetModifiedFlag(true);
+    }
     System& system = document_.GetSystem();
     system.SetChanged();
     system.NotifyObservers();
@@ -207,6 +250,7 @@ void DesktopCommands::Download(QWidget* frame) {
     } else {
         ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
     }
+    FinishRun();
 }
 
 void DesktopCommands::PasswordChange(QWidget* frame) {
@@ -218,11 +262,15 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
         return;
     }
     GuiMaintenanceUi ui(frame);
-    const maintenance::PasswordChangeOutcome outcome =
-        maintenance::RunPasswordChange(document_.Document(), before, environment_, ui);
+    maintenance::PasswordChangeOutcome outcome;
+    {
+        RunScope run(*this);
+        outcome = maintenance::RunPasswordChange(document_.Document(), before, environment_, ui);
+    }
     if (outcome.saved) {
         FollowDocument();
     }
+    FinishRun();
 }
 
 void DesktopCommands::ClockSetting(QWidget* frame) {
@@ -232,7 +280,11 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
         return;
     }
     GuiMaintenanceUi ui(frame);
-    maintenance::RunClockSetting(document_.GetSystem(), environment_, ui);
+    {
+        RunScope run(*this);
+        maintenance::RunClockSetting(document_.GetSystem(), environment_, ui);
+    }
+    FinishRun();
 }
 
 }  // namespace vr6200::app

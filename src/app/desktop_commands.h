@@ -58,10 +58,30 @@ class DesktopCommands : public QObject {
     void FollowDocument();
     void RefreshViews();
 
+    // Whether the main window may close now. During a run it may not: the
+    // user is asked whether the program should end once the run is over.
+    bool AllowClose();
+    // After a command: ends the program when that was asked for meanwhile.
+    void FinishRun();
+
+    // Marks the part of a command during which units are worked on.
+    class RunScope {
+      public:
+        explicit RunScope(DesktopCommands& commands);
+        ~RunScope();
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+      private:
+        DesktopCommands& commands_;
+    };
+
     R6200App& app_;
     FilesSystemDocument& document_;
     http::TransferEnvironment environment_;
     std::shared_ptr<QtCredentialPrompt> prompt_;
+    bool running_ = false;
+    bool close_after_run_ = false;
 };
 
 }  // namespace vr6200::app

@@ -85,6 +85,10 @@ bool CMainFrame::SwitchView(int id) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (run_guard_ && !run_guard_()) {
+        event->ignore();
+        return;
+    }
     // Closing a tool view returns to the start view; the program ends from
     // the start view only.
     if (current_ && current_->ViewId() != kStartViewId && View(kStartViewId)) {

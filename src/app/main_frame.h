@@ -33,6 +33,9 @@ class CMainFrame : public QMainWindow {
     // Asked before the program ends from the start view, e.g. to save a
     // modified system; false keeps the program running.
     void SetCloseGuard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
+    // Asked first on every close, whatever the view: false keeps the window
+    // as it is (a transfer run still busy).
+    void SetRunGuard(std::function<bool()> guard) { run_guard_ = std::move(guard); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +47,7 @@ class CMainFrame : public QMainWindow {
     FrameView* current_ = nullptr;
     QSize minimum_{0, 0};
     std::function<bool()> close_guard_;
+    std::function<bool()> run_guard_;
 };
 
 }  // namespace vr6200::app

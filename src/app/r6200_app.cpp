@@ -165,6 +165,7 @@ void R6200App::CreateFrame() {
     frame_->AddView(config_view_);
     frame_->AddView(scan_view_);
     frame_->SetCloseGuard([this] { return document_.QueryClose(frame_.get()); });
+    frame_->SetRunGuard([this] { return !run_guard_ || run_guard_(); });
 
     const auto has_exchanges = [this] { return document_.HasExchanges(); };
     start_view_->SetHasExchanges(has_exchanges);
@@ -204,6 +205,18 @@ void R6200App::CreateFrame() {
         }
     });
     connect(scan_view_, &ScanView::AboutRequested, this, &R6200App::ShowAbout);
+}
+
+void R6200App::SetRunGuard(std::function<bool()> guard) {
+    run_guard_ = std::move(guard);
+}
+
+void R6200App::CloseProgram() {
+    if (!frame_) {
+        return;
+    }
+    frame_->SwitchView(kStartViewId);
+    frame_->close();
 }
 
 void R6200App::ExitInstance() {

@@ -58,6 +58,12 @@ class R6200App : public QObject {
     void SetTransferCommands(std::function<void(QWidget*)> upload,
                              std::function<void(QWidget*)> download);
 
+    // Asked first when the main window is to close (see CMainFrame::SetRunGuard).
+    void SetRunGuard(std::function<bool()> guard);
+    // Ends the program as a close from the start view does (the modified
+    // system is offered for saving first).
+    void CloseProgram();
+
     // The command line, for wiring the scan and transfer layers.
     const AppOptions& Options() const { return options_; }
 
@@ -93,6 +99,7 @@ class R6200App : public QObject {
     ScanView* scan_view_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
+    std::function<bool()> run_guard_;
     std::function<void(QWidget*)> upload_;
     std::function<void(QWidget*)> download_;
 };

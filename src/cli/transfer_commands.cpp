@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "cli/command.h"
@@ -30,19 +32,23 @@ class NoSaveDialog : public files::SaveDialog {
 };
 
 // "<message> N of M unit(s) done, T s" on a terminal while a run lasts. The
-// workers only count; the line is drawn on the waiting thread.
+// workers only count; the line is drawn on the waiting thread. While a
+// credential prompt waits on the terminal the line is taken away and not
+// drawn.
 class TransferProgress {
   public:
     TransferProgress(Context& context, int unit_count)
         : line_(context), unit_count_(unit_count), waiting_thread_(std::this_thread::get_id()) {}
 
     void Start(const std::string& message) {
+        std::lock_guard lock(mutex_);
         message_ = message;
         start_ = std::chrono::steady_clock::now();
         last_drawn_ = start_ - kRedrawInterval;
         running_ = true;
     }
     void Stop() {
+        std::lock_guard lock(mutex_);
         running_ = false;
         line_.Clear();
     }
@@ -57,7 +63,8 @@ class TransferProgress {
 
     // On the waiting thread only.
     void Draw() {
-        if (!running_) {
+        std::lock_guard lock(mutex_);
+        if (!running_ || prompts_waiting_ > 0) {
             return;
         }
         const auto now = std::chrono::steady_clock::now();
@@ -71,15 +78,51 @@ class TransferProgress {
             FormatSeconds(std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)));
     }
 
+    // Around a credential prompt, on the asking worker's thread.
+    void PausePrompt() {
+        std::lock_guard lock(mutex_);
+        ++prompts_waiting_;
+        line_.Clear();
+    }
+    void ResumePrompt() {
+        std::lock_guard lock(mutex_);
+        --prompts_waiting_;
+        last_drawn_ = std::chrono::steady_clock::now() - kRedrawInterval;
+    }
+
   private:
+    std::mutex mutex_;  // the line and its state; `done_` counts without it
     ProgressLine line_;
     int unit_count_;
     std::thread::id waiting_thread_;
     std::atomic<int> done_{0};
     std::string message_;
     bool running_ = false;
+    int prompts_waiting_ = 0;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_drawn_;
+};
+
+// Takes the progress line away while the prompt it wraps asks.
+class ProgressPausingPrompt : public http::CredentialPrompt {
+  public:
+    ProgressPausingPrompt(std::shared_ptr<http::CredentialPrompt> inner, TransferProgress& progress)
+        : inner_(std::move(inner)), progress_(progress) {}
+
+    Answer Ask(const std::string& server, int port, std::string& user,
+               std::string& password) override {
+        if (!inner_) {
+            return Answer::Cancel;
+        }
+        progress_.PausePrompt();
+        const Answer answer = inner_->Ask(server, port, user, password);
+        progress_.ResumePrompt();
+        return answer;
+    }
+
+  private:
+    std::shared_ptr<http::CredentialPrompt> inner_;
+    TransferProgress& progress_;
 };
 
 // The busy window is the progress line; message boxes are lines on stderr.
@@ -108,69 +151,44 @@ class CliMaintenanceUi : public maintenance::MaintenanceUi {
     bool error_shown_ = false;
 };
 
-// The transfer options from the command line, with the progress count.
-// Nothing (with a message) on bad HTTP options.
+// The transfer options from the command line, with the progress count and
+// the list of failed units. Nothing (with a message) on bad HTTP options.
 std::optional<http::TransferEnvironment> MakeEnvironment(Context& context,
-                                                         TransferProgress& progress) {
+                                                         TransferProgress& progress,
+                                                         http::UnitFailures& failed_units) {
     http::TransferEnvironment environment;
     if (!HttpSettings(context, environment.http)) {
         return std::nullopt;
     }
+    environment.http.prompt =
+        std::make_shared<ProgressPausingPrompt>(environment.http.prompt, progress);
     environment.pump = [&progress] { progress.Draw(); };
     environment.unit_done = [&progress] { progress.UnitDone(); };
+    environment.failed_units = &failed_units;
     return environment;
 }
 
-struct FailedUnit {
-    std::string name;
-    int slot = 0;
-    std::string address;
-};
-
-// The lines of a failure list: "\n", the name, " (id=N ,", the address, ")".
-std::vector<FailedUnit> ParseFailures(const std::string& failures) {
-    std::vector<FailedUnit> units;
-    std::size_t position = 0;
-    while (position < failures.size()) {
-        std::size_t end = failures.find('\n', position + 1);
-        end = end == std::string::npos ? failures.size() : end;
-        std::string line = failures.substr(position, end - position);
-        position = end;
-        if (!line.empty() && line.front() == '\n') {
-            line.erase(0, 1);
-        }
-        const std::size_t id = line.rfind(" (id=");
-        const std::size_t comma = line.find(" ,", id == std::string::npos ? 0 : id);
-        if (id == std::string::npos || comma == std::string::npos || line.back() != ')') {
-            continue;
-        }
-        FailedUnit unit;
-        unit.name = line.substr(0, id);
-        unit.slot = std::atoi(line.substr(id + 5, comma - id - 5).c_str());
-        unit.address = line.substr(comma + 2, line.size() - comma - 3);
-        units.push_back(unit);
-    }
-    return units;
-}
-
-// With --json, the outcome of a run on stdout; answers the exit status.
-int Report(Context& context, System& system, const std::string& failures) {
+// With --json, the outcome of a run on stdout; answers the exit status: any
+// unit that failed, for whatever reason, fails the command.
+int Report(Context& context, System& system, const std::string& failures,
+           const http::UnitFailures& failed_units) {
     if (context.Json()) {
         Json result = Json::object();
         result["system"] = system.GetSystemName();
         result["units"] = system.GetUnitCount();
-        Json failed_units = Json::array();
-        for (const FailedUnit& unit : ParseFailures(failures)) {
+        Json failed = Json::array();
+        for (const http::UnitFailure& unit : http::BySlot(failed_units)) {
             Json entry = Json::object();
             entry["slot"] = unit.slot;
             entry["name"] = unit.name;
             entry["address"] = unit.address;
-            failed_units.push_back(entry);
+            entry["reason"] = http::FailureReasonText(unit.reason);
+            failed.push_back(entry);
         }
-        result["failed"] = failed_units;
+        result["failed"] = failed;
         PrintJson(context.Out(), result);
     }
-    return failures.empty() ? kExitOk : kExitUnitFailed;
+    return failures.empty() && failed_units.empty() ? kExitOk : kExitUnitFailed;
 }
 
 // Shows why a command stopped after its checks: a duplicate connect address
@@ -220,7 +238,8 @@ class UploadCommand : public SystemCommand {
         }
         System& system = session.GetSystem();
         TransferProgress progress(context, http::TransferUnitCount(system));
-        const auto environment = MakeEnvironment(context, progress);
+        http::UnitFailures failed_units;
+        const auto environment = MakeEnvironment(context, progress, failed_units);
         if (!environment) {
             return kExitBadInput;
         }
@@ -235,7 +254,7 @@ class UploadCommand : public SystemCommand {
         http::UploadAll(system, *environment, failures);
         progress.Stop();
         context.Message(http::TransferResultMessage(http::kUploadCompleted, failures));
-        return Report(context, system, failures);
+        return Report(context, system, failures, failed_units);
     }
 };
 
@@ -253,7 +272,8 @@ class DownloadCommand : public SystemCommand {
         System& system = session.GetSystem();
         const int configured = http::TransferUnitCount(system);
         TransferProgress progress(context, configured);
-        const auto environment = MakeEnvironment(context, progress);
+        http::UnitFailures failed_units;
+        const auto environment = MakeEnvironment(context, progress, failed_units);
         if (!environment) {
             return kExitBadInput;
         }
@@ -265,22 +285,21 @@ class DownloadCommand : public SystemCommand {
         const int unit_count = system.GetUnitCount();
         std::string failures;
         progress.Start(http::kDownloadingMessage);
-        http::DownloadAll(system, *environment, failures);
+        const int arrived = http::DownloadAll(system, *environment, failures);
         progress.Stop();
-        // A reply that is no configuration file can cost its unit: the
-        // system on disk stays as it was then.
+        // The files checked and read make up the same units; should they not,
+        // the system on disk stays as it was.
         if (system.GetUnitCount() != unit_count) {
             context.Error("the downloaded files do not make up the system's " +
                           std::to_string(unit_count) + " unit(s); nothing was saved");
             return kExitUnitFailed;
         }
-        // When no unit answered, nothing came and nothing is saved.
-        const bool none_reached = static_cast<int>(ParseFailures(failures).size()) >= configured;
-        if (!none_reached && !Save(context, session.Document())) {
+        // When no valid file came, the model is as it was: nothing to save.
+        if (arrived > 0 && !Save(context, session.Document())) {
             return kExitUnitFailed;
         }
         context.Message(http::TransferResultMessage(http::kDownloadCompleted, failures));
-        return Report(context, system, failures);
+        return Report(context, system, failures, failed_units);
     }
 };
 
@@ -297,14 +316,15 @@ class ClockCommand : public SystemCommand {
         }
         System& system = session.GetSystem();
         TransferProgress progress(context, http::TransferUnitCount(system));
-        const auto environment = MakeEnvironment(context, progress);
+        http::UnitFailures failed_units;
+        const auto environment = MakeEnvironment(context, progress, failed_units);
         if (!environment) {
             return kExitBadInput;
         }
         CliMaintenanceUi ui(context, progress);
         // Success has no message of its own.
         const std::string failures = maintenance::RunClockSetting(system, *environment, ui);
-        return Report(context, system, failures);
+        return Report(context, system, failures, failed_units);
     }
 };
 
@@ -316,7 +336,9 @@ int RunPasswordChange(Context& context, SystemSession& session,
     CliMaintenanceUi ui(context, progress);
     const maintenance::PasswordChangeOutcome outcome =
         maintenance::RunPasswordChange(session.Document(), before, environment, ui);
-    const int status = Report(context, session.GetSystem(), outcome.failures);
+    const int status =
+        Report(context, session.GetSystem(), outcome.failures,
+               environment.failed_units ? *environment.failed_units : http::UnitFailures{});
     const bool not_saved =
         outcome.sent != maintenance::PasswordChangeOutcome::Sent::kNothing && !outcome.saved;
     return not_saved || ui.ErrorShown() ? kExitUnitFailed : status;
@@ -349,7 +371,8 @@ class StationPasswordCommand : public SystemCommand {
         }
         System& system = session.GetSystem();
         TransferProgress progress(context, http::TransferUnitCount(system));
-        const auto environment = MakeEnvironment(context, progress);
+        http::UnitFailures failed_units;
+        const auto environment = MakeEnvironment(context, progress, failed_units);
         if (!environment) {
             return kExitBadInput;
         }
@@ -385,7 +408,8 @@ class SystemPasswordCommand : public SystemCommand {
         }
         System& system = session.GetSystem();
         TransferProgress progress(context, http::TransferUnitCount(system));
-        const auto environment = MakeEnvironment(context, progress);
+        http::UnitFailures failed_units;
+        const auto environment = MakeEnvironment(context, progress, failed_units);
         if (!environment) {
             return kExitBadInput;
         }

@@ -126,13 +126,28 @@ struct Cgi::Request {
 
 struct Cgi::Outcome {
     bool completed = false;  // a whole reply arrived
+    FailureReason reason = FailureReason::kNone;
     long status = 0;
     std::string reply;  // body plus zero byte when completed
     AuthScheme offered = AuthScheme::Unknown;
     std::string error;
 };
 
-Cgi::Cgi(HttpOptions options) : options_(std::move(options)) {
+CgiSession::CgiSession() {
+    InitCurlOnce();
+    easy_ = curl_easy_init();
+    multi_ = curl_multi_init();
+}
+
+CgiSession::~CgiSession() {
+    if (multi_)
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (easy_)
+        curl_easy_cleanup(static_cast<CURL*>(easy_));
+}
+
+Cgi::Cgi(HttpOptions options, std::shared_ptr<CgiSession> session)
+    : options_(std::move(options)), session_(std::move(session)) {
     InitCurlOnce();
     if (!options_.auth_schemes)
         options_.auth_schemes = std::make_shared<AuthSchemeCache>();
@@ -184,9 +199,11 @@ int Cgi::Run(const Request& request, std::string& reply, std::string& user, std:
     }
     int attempt = 0;
     int scheme_switches = 0;
+    last_failure_ = FailureReason::kNone;
     while (attempt < kMaxAttempts) {
         Outcome outcome = Attempt(request, scheme, user, password);
         if (!outcome.completed) {
+            last_failure_ = outcome.reason;
             Diagnose("Error occur: " + outcome.error + " (" + request.server + ":" +
                      std::to_string(request.port) + request.path + ")");
             return 0;
@@ -208,6 +225,7 @@ int Cgi::Run(const Request& request, std::string& reply, std::string& user, std:
                     continue;  // the credentials were not judged yet
                 }
             }
+            last_failure_ = FailureReason::kCredentialsRefused;
             if (attempt == kMaxAttempts - 1)
                 return 0;
             if (attempt == 0) {
@@ -226,11 +244,15 @@ int Cgi::Run(const Request& request, std::string& reply, std::string& user, std:
             ++attempt;
             continue;
         }
-        if (!request.post && outcome.status >= 300)
+        if (!request.post && outcome.status >= 300) {
+            last_failure_ = FailureReason::kErrorStatus;
             return 0;
+        }
+        last_failure_ = FailureReason::kNone;
         reply = std::move(outcome.reply);
         return 1;
     }
+    last_failure_ = FailureReason::kCredentialsRefused;
     return 0;
 }
 
@@ -241,16 +263,46 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
     if (options_.loopback_only && !IsLoopbackAddress(destination.host)) {
         outcome.error = "refused: destination " + destination.host + ":" +
                         std::to_string(destination.port) + " lies outside 127.0.0.0/8";
+        outcome.reason = FailureReason::kNotLoopback;
         return outcome;
     }
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) {
+    std::unique_ptr<CURL, EasyDeleter> own_easy;
+    std::unique_ptr<CURLM, MultiDeleter> own_multi;
+    CURL* handle = nullptr;
+    CURLM* multi = nullptr;
+    // A kept handle must not point at this attempt's buffers once it returns.
+    struct Forget {
+        CURL* handle = nullptr;
+        ~Forget() {
+            if (!handle)
+                return;
+            curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+            curl_easy_setopt(handle, CURLOPT_CONNECT_TO, nullptr);
+            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
+            curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
+            curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, nullptr);
+            curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+        }
+    } forget;
+    if (session_) {
+        handle = static_cast<CURL*>(session_->easy());
+        multi = static_cast<CURLM*>(session_->multi());
+        forget.handle = handle;
+    } else {
+        own_easy.reset(curl_easy_init());
+        own_multi.reset(curl_multi_init());
+        handle = own_easy.get();
+        multi = own_multi.get();
+    }
+    if (!handle || !multi) {
         outcome.error = "out of memory";
+        outcome.reason = FailureReason::kUnreachable;
         return outcome;
     }
-    CURL* handle = easy.get();
     Transfer transfer;
     transfer.loopback_only = options_.loopback_only;
     transfer.max_body = options_.max_reply_bytes;
@@ -266,13 +318,15 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(options_.connect_timeout.count()));
 
+    // A session's handle keeps every option of its last request: each one
+    // that differs between requests is set here every time.
     std::unique_ptr<curl_slist, SlistDeleter> connect_to;
     if (destination.host != request.server || destination.port != request.port) {
         std::string rule = UrlHost(request.server) + ":" + std::to_string(request.port) + ":" +
                            UrlHost(destination.host) + ":" + std::to_string(destination.port);
         connect_to.reset(curl_slist_append(nullptr, rule.c_str()));
-        curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connect_to.get());
     }
+    curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connect_to.get());
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer);
 
@@ -292,9 +346,15 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
 
-    if (scheme != AuthScheme::None) {
+    if (scheme == AuthScheme::None) {
+        curl_easy_setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NONE));
+        curl_easy_setopt(handle, CURLOPT_USERNAME, nullptr);
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, nullptr);
+    } else {
         long allowed = scheme == AuthScheme::Basic    ? CURLAUTH_BASIC
                        : scheme == AuthScheme::Digest ? CURLAUTH_DIGEST
                                                       : (CURLAUTH_BASIC | CURLAUTH_DIGEST);
@@ -311,16 +371,17 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
-    curl_multi_add_handle(multi.get(), handle);
+    curl_multi_add_handle(multi, handle);
     CURLcode result = CURLE_OK;
     bool finished = false;
     bool stalled = false;
-    transfer.last_activity = Clock::now();
+    const Clock::time_point started = Clock::now();
+    transfer.last_activity = started;
     while (!finished) {
         int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        curl_multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 finished = true;
@@ -328,31 +389,55 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
         }
         if (finished)
             break;
-        // Until the connection stands, the connect time-out is libcurl's.
+        // Until the connection stands, the connect time-out is libcurl's (a
+        // connection kept from an earlier request stands at once).
         curl_off_t connected_us = 0;
         curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected_us);
-        if (connected_us > 0 && Clock::now() - transfer.last_activity > options_.stall_timeout) {
+        const Clock::time_point now = Clock::now();
+        const bool connected = connected_us > 0 || now - started > options_.connect_timeout;
+        if (connected && now - transfer.last_activity > options_.stall_timeout) {
             stalled = true;
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(kPollSlice.count()), nullptr);
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(kPollSlice.count()), nullptr);
     }
-    curl_multi_remove_handle(multi.get(), handle);
+    curl_multi_remove_handle(multi, handle);
 
     if (stalled) {
         outcome.error = "no data for " + std::to_string(options_.stall_timeout.count()) + " ms";
+        outcome.reason = FailureReason::kTimedOut;
         return outcome;
     }
     if (transfer.refused_destination) {
         outcome.error = "refused: destination outside 127.0.0.0/8";
+        outcome.reason = FailureReason::kNotLoopback;
         return outcome;
     }
     if (transfer.body_too_large) {
         outcome.error = "reply longer than " + std::to_string(options_.max_reply_bytes) + " bytes";
+        outcome.reason = FailureReason::kBrokenReply;
         return outcome;
     }
     if (result != CURLE_OK) {
         outcome.error = error_text[0] ? error_text : curl_easy_strerror(result);
+        switch (result) {
+            case CURLE_COULDNT_CONNECT:
+                outcome.reason = FailureReason::kConnectionRefused;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                outcome.reason = FailureReason::kTimedOut;
+                break;
+            case CURLE_GOT_NOTHING:
+            case CURLE_RECV_ERROR:
+            case CURLE_SEND_ERROR:
+            case CURLE_PARTIAL_FILE:
+            case CURLE_WEIRD_SERVER_REPLY:
+                outcome.reason = FailureReason::kBrokenReply;
+                break;
+            default:
+                outcome.reason = FailureReason::kUnreachable;
+                break;
+        }
         return outcome;
     }
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
@@ -365,6 +450,7 @@ Cgi::Outcome Cgi::Attempt(const Request& request, AuthScheme scheme, const std::
         !ReadReply(transfer.body, static_cast<long long>(content_length), outcome.reply)) {
         outcome.error = "reply ended after " + std::to_string(transfer.body.size()) + " of " +
                         std::to_string(content_length) + " bytes";
+        outcome.reason = FailureReason::kBrokenReply;
         return outcome;
     }
     outcome.completed = true;

@@ -6,6 +6,7 @@
 
 #include "http/auth_scheme_cache.h"
 #include "http/http_options.h"
+#include "http/unit_failure.h"
 
 namespace vr6200::http {
 
@@ -15,6 +16,24 @@ struct PostParam {
     std::string data;
 };
 
+// One unit's libcurl handle kept from one request to the next within a run,
+// so that the connection stays open and a Digest challenge already answered
+// is answered again without a new round trip. Used by one thread at a time.
+class CgiSession {
+  public:
+    CgiSession();
+    ~CgiSession();
+    CgiSession(const CgiSession&) = delete;
+    CgiSession& operator=(const CgiSession&) = delete;
+
+    void* easy() const { return easy_; }
+    void* multi() const { return multi_; }
+
+  private:
+    void* easy_ = nullptr;
+    void* multi_ = nullptr;
+};
+
 // Any value other than UrlEncoded means Multipart.
 enum class PostEncoding { Multipart = 0, UrlEncoded = 1 };
 
@@ -22,12 +41,12 @@ enum class PostEncoding { Multipart = 0, UrlEncoded = 1 };
 // unit's system name and password as HTTP credentials (Basic or Digest, as the
 // unit asks). A refused request is tried again with the default credentials and
 // then with up to two sets from the credential prompt. Each attempt uses its
-// own libcurl handle and connection. One Cgi serves one transfer operation on
-// one thread; Cgi objects on different threads share nothing but the options'
-// scheme cache.
+// own libcurl handle and connection, unless a session carries one over. One
+// Cgi serves one transfer operation on one thread; Cgi objects on different
+// threads share nothing but the options' scheme cache.
 class Cgi {
   public:
-    explicit Cgi(HttpOptions options);
+    explicit Cgi(HttpOptions options, std::shared_ptr<CgiSession> session = nullptr);
 
     // GET `path` from server:port. 1 when a reply with a status below 300 was
     // read completely; `reply` then holds the body followed by one zero byte.
@@ -52,6 +71,9 @@ class Cgi {
     // The scheme one response header line offers: Digest or Basic for a
     // "WWW-Authenticate:" challenge naming it (any case), Unknown otherwise.
     static AuthScheme ChallengeScheme(std::string_view header_line);
+
+    // Why the last Get or Post answered 0.
+    FailureReason last_failure() const { return last_failure_; }
 
     static std::string UrlEncode(std::string_view value);
     static bool IsUnreserved(char c);
@@ -87,6 +109,8 @@ class Cgi {
     void Diagnose(const std::string& line) const;
 
     HttpOptions options_;
+    std::shared_ptr<CgiSession> session_;
+    FailureReason last_failure_ = FailureReason::kNone;
 };
 
 }  // namespace vr6200::http

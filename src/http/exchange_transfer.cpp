@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/config_text.h"
 #include "files/config_writer.h"
 #include "files/exchange_file.h"
 #include "files/system_file.h"
@@ -122,8 +123,9 @@ int ExchangeOperations::Download() {
                           reply))
         return 0;
     System* system = unit_.exchange().GetSystem();
-    if (system)
-        files::ReadExchangeFile(*system, FileOfReply(reply));
+    if (!system || DownloadedFileSlot(*system, FileOfReply(reply)) != unit_.Number())
+        return 0;  // not this unit's configuration file: the model stays as it was
+    files::ReadExchangeFile(*system, FileOfReply(reply));
     return 1;
 }
 
@@ -189,6 +191,7 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.codec = ModelPasswordCodec();
     context.pump = environment.pump;
     context.failures_mutex = &system.GetSyncObject();
+    context.failed_units = environment.failed_units;
     context.local_time = environment.local_time;
     context.unit_done = environment.unit_done;
     return context;
@@ -215,71 +218,147 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
     UploadAllUnits(all.units, ContextFor(system, environment), failures);
 }
 
-void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
-    TransferContext context = ContextFor(system, environment);
-    std::vector<int> slots;
-    std::vector<std::string> files;
-    DownloadCheck check;
-    {
-        SystemUnits all(system, environment.local_time);
-        if (all.units.empty())
+namespace {
+
+// The text of `line` when it is a whole number in [low, high].
+std::optional<int> StrictNumberIn(std::string_view text, int low, int high) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<int> DownloadedFileSlot(System& system, std::string_view file) {
+    // The two lines of the file header, then a [header] section.
+    std::string_view header(system.GetFileHeader());
+    size_t position = 0;
+    size_t header_position = 0;
+    for (int line = 0; line < 2; ++line) {
+        if (position >= file.size() || header_position >= header.size())
+            return std::nullopt;
+        const files::LineAt expected = files::NextLine(header, header_position);
+        const files::LineAt got = files::NextLine(file, position);
+        if (got.line != expected.line)
+            return std::nullopt;
+        position = got.next;
+        header_position = expected.next;
+    }
+    if (files::FirstSectionText(file, "[header]").empty())
+        return std::nullopt;
+    // A whole file: it reaches the last section the layout has and ends with
+    // a line end (a unit serving a file cut short answers with the right
+    // length for what it has).
+    if (file.back() != '\n' || files::FirstSectionText(file, "[ein_attribute]").empty())
+        return std::nullopt;
+    // A [system] section naming a slot of the system and a unit model.
+    std::string_view section = files::FirstSectionText(file, "[system]");
+    if (section.empty())
+        return std::nullopt;
+    std::optional<std::string_view> ex_id;
+    std::optional<std::string_view> ex_type;
+    bool first = true;
+    files::ForEachLine(section, [&](std::string_view line) {
+        if (first) {
+            first = false;  // the section line
             return;
-        check = CheckAllUnitsForDownload(all.units, context, failures);
-        UnitClient client(context.http, context.codec);
-        for (size_t i = 0; i < all.owned.size(); ++i) {
-            slots.push_back(all.slots[i]);
-            files.emplace_back();
-            if (!check.reachable[i])
-                continue;
-            ExchangeTransfer& unit = *all.owned[i];
-            std::string reply;
-            if (client.Download(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(),
-                                reply))
-                files.back() = std::string(FileOfReply(reply));
-            if (environment.unit_done)
-                environment.unit_done();
         }
-        // A unit whose file did not come keeps its share of the group data
-        // emptied below (each file lists only its own unit's members): its
-        // file as the model holds it is read back with the others.
-        const bool any_arrived = std::any_of(files.begin(), files.end(),
-                                             [](const std::string& f) { return !f.empty(); });
-        for (size_t i = 0; any_arrived && i < files.size(); ++i) {
-            if (files[i].empty()) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, equals);
+        if (!ex_id && files::KeyIs(key, "ex_id"))
+            ex_id = line.substr(equals + 1);
+        else if (!ex_type && files::KeyIs(key, "ex_type"))
+            ex_type = line.substr(equals + 1);
+    });
+    if (!ex_id || !ex_type)
+        return std::nullopt;
+    const std::optional<int> slot = StrictNumberIn(*ex_id, 1, system.GetMaxExchange());
+    const std::string model(*ex_type);
+    if (!slot || model == kModelNone || !system.GetExManager().IsRegistered(model))
+        return std::nullopt;
+    return slot;
+}
+
+int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
+    TransferContext context = ContextFor(system, environment);
+    SystemUnits all(system, environment.local_time);
+    if (all.units.empty())
+        return 0;
+    // The credentials each unit holds before its check stores what worked.
+    std::vector<std::pair<std::string, std::string>> before;
+    before.reserve(all.units.size());
+    for (TransferUnit* unit : all.units)
+        before.emplace_back(unit->SystemName(), unit->StoredPassword());
+    const std::string system_name = system.GetSystemName();
+    const std::string system_stored = system.GetPassword();
+    // A unit's reply counts only when it is a configuration file for that
+    // very unit; workers only read the system here.
+    std::vector<int> own_slot(all.slots.begin(), all.slots.end());
+    FileCheck check = [&system](std::string_view file) { return DownloadedFileSlot(system, file); };
+    DownloadedFiles got =
+        DownloadAllUnits(all.units, check, system_name, system_stored, context, failures);
+    for (size_t i = 0; i < got.files.size(); ++i) {
+        // Anything but the unit's own file would overwrite another unit.
+        if (!got.files[i].empty() && DownloadedFileSlot(system, got.files[i]) != own_slot[i]) {
+            got.files[i].clear();
+            AppendFailure(system.GetSyncObject(), failures, environment.failed_units,
+                          {all.units[i]->Number(), all.units[i]->Name(),
+                           all.units[i]->ConnectAddress().address, FailureReason::kNoValidFile},
+                          environment.http.diagnostic);
+        }
+    }
+
+    // A unit that failed keeps what it held.
+    int arrived = 0;
+    for (size_t i = 0; i < got.files.size(); ++i) {
+        if (got.files[i].empty())
+            all.units[i]->SetCredentials(before[i].first, before[i].second);
+        else
+            ++arrived;
+    }
+    // Nothing valid came: the model stays as it was.
+    if (arrived > 0) {
+        // The complete set: a unit that failed is read back from its file as
+        // the model holds it, so that it keeps its part of the group data
+        // emptied below (each file lists only its own unit's members). All
+        // files together: the unit and station models every file names are
+        // applied before any content, so references between units survive.
+        std::vector<std::string> local(got.files.size());
+        std::vector<std::string_view> texts;
+        for (size_t i = 0; i < got.files.size(); ++i) {
+            if (got.files[i].empty()) {
                 all.owned[i]->RenderConfiguration();
-                files[i] = all.owned[i]->ConfigurationText();
+                local[i] = all.owned[i]->ConfigurationText();
+                texts.push_back(local[i]);
+            } else {
+                texts.push_back(got.files[i]);
             }
         }
-    }
-    // All files together: the unit and station models every file names are
-    // applied before any content, so references between units survive.
-    // Reading may give a slot a new front object; the slots are looked up again.
-    std::vector<std::string_view> texts;
-    for (const std::string& file : files) {
-        if (!file.empty())
-            texts.push_back(file);
-    }
-    // The group data the files define again is emptied only when a file
-    // arrived: a run that reached no unit leaves the model as it was.
-    if (!texts.empty()) {
         EmptyGroupData(system);
         files::ReadExchangeFiles(system, texts);
     }
-
-    UnitClient client(context.http, context.codec);
-    for (size_t i = 0; i < slots.size() && i < check.other_credentials.size(); ++i) {
-        if (!check.reachable[i] || !check.other_credentials[i])
+    // Units that took only other credentials were given the system's; the
+    // model's units take them too. Reading may have given a slot a new front
+    // object: the slots are looked up again.
+    for (size_t i = 0; i < all.slots.size(); ++i) {
+        if (!got.other_credentials[i])
             continue;
-        Exchange* exchange = system.GetExchange(slots[i]);
-        if (!exchange)
-            continue;
-        ExchangeTransfer unit(*exchange, environment.local_time);
-        std::string name = unit.SystemName();
-        std::string stored = unit.StoredPassword();
-        unit.SetCredentials(system.GetSystemName(), system.GetPassword());
-        client.ChangeSystemPassword(unit.ConnectAddress(), name, stored, unit.HeaderSection(),
-                                    system.GetSystemName(), system.GetPassword());
+        if (Exchange* exchange = system.GetExchange(all.slots[i])) {
+            exchange->SetSystemName(system_name);
+            exchange->SetPassword(system_stored);
+        }
     }
+    return arrived;
 }
 
 void ChangeSystemPasswordAll(System& system, const std::string& new_name,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "http/http_options.h"
 #include "http/transfer_driver.h"
@@ -33,9 +34,10 @@ struct TransferEnvironment {
     std::function<std::tm()> local_time;
     // Called once for every unit whose work has ended, for a progress count
     // (may be null): from the worker threads, at the same time, so it must
-    // be thread-safe and quick. The download counts a reached unit after its
-    // file came in, on the waiting thread.
+    // be thread-safe and quick.
     std::function<void()> unit_done;
+    // Receives every failed unit with its reason (may be null).
+    UnitFailures* failed_units = nullptr;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can
@@ -106,13 +108,22 @@ int TransferUnitCount(const System& system);
 // credentials are uploaded to with those; the file carries the system's.
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures);
 
-// Checks every unit at once, then downloads the reachable units one after
-// another on this thread, empties the zone, group-blocking and remote-group
-// data (only when at least one file arrived) and reads all files into the
-// model together; a unit whose file did not come is read back from the model,
-// so that it keeps its part of that data. Units that accepted only other credentials are then given
-// the system's name and password.
-void DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
+// Downloads every unit's file at once and checks each (DownloadedFileSlot,
+// naming the unit's own slot); a unit that sends no valid file fails. Only
+// then, when at least one valid file came, empties the zone, group-blocking
+// and remote-group data and reads the complete set into the model on this
+// thread, in slot order: the valid files, and for each unit that failed its
+// file as the model held it, so that it keeps its part of that data. Units
+// that accepted only other credentials are given the system's name and
+// password. Returns how many valid files were read.
+int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
+
+// The slot a downloaded body names when it is a configuration file: it starts
+// with the two lines of the file header, has a [header] section and a
+// [system] section whose ex_id is a slot of the system and whose ex_type is a
+// registered unit model, and it is whole: it reaches the last section line of
+// the layout ("[ein_attribute]") and ends with a line end. Nothing otherwise.
+std::optional<int> DownloadedFileSlot(System& system, std::string_view file);
 
 // Sends the new system name and stored password to every unit. Every unit of
 // the model takes the new values, reached or not.

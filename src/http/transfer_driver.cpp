@@ -26,6 +26,23 @@ void AppendFailure(std::mutex& failures_mutex, std::string& failures, const std:
         diagnostic("syngOb.Unlock: " + line.substr(1) + "\n");
 }
 
+void AppendFailure(std::mutex& failures_mutex, std::string& failures, UnitFailures* failed_units,
+                   const UnitFailure& failure,
+                   const std::function<void(const std::string&)>& diagnostic) {
+    std::string line = FailureLine(failure.name, failure.slot, failure.address) + ": " +
+                       FailureReasonText(failure.reason);
+    if (diagnostic)
+        diagnostic("syngOb.Lock\n");
+    {
+        std::lock_guard lock(failures_mutex);
+        failures += line;
+        if (failed_units)
+            failed_units->push_back(failure);
+    }
+    if (diagnostic)
+        diagnostic("syngOb.Unlock: " + line.substr(1) + "\n");
+}
+
 void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback& pump,
                 std::chrono::milliseconds slice,
                 const std::function<void(const std::string&)>& diagnostic) {

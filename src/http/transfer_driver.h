@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "http/unit_failure.h"
+
 namespace vr6200::http {
 
 // Called on the waiting thread once per wait slice while workers run: the
@@ -25,6 +27,13 @@ std::string FailureLine(const std::string& unit_name, int unit_number,
 // null) receives the traces "syngOb.Lock\n" and "syngOb.Unlock: <line>\n".
 void AppendFailure(std::mutex& failures_mutex, std::string& failures, const std::string& unit_name,
                    int unit_number, const std::string& connect_address,
+                   const std::function<void(const std::string&)>& diagnostic);
+
+// Appends one failed unit: its failure line followed by ": " and the reason's
+// text to `failures`, and the unit itself to `failed_units` (may be null),
+// both under `failures_mutex`.
+void AppendFailure(std::mutex& failures_mutex, std::string& failures, UnitFailures* failed_units,
+                   const UnitFailure& failure,
                    const std::function<void(const std::string&)>& diagnostic);
 
 // The work of one worker thread together with everything it needs (the

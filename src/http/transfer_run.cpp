@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <map>
+
 namespace vr6200::http {
 
 namespace {
@@ -11,23 +13,29 @@ void Trace(const TransferContext& context, const std::string& line) {
         context.http.diagnostic(line);
 }
 
+void AddFailure(const TransferContext& context, std::string& failures, const TransferUnit& unit,
+                const std::string& address, FailureReason reason) {
+    AppendFailure(*context.failures_mutex, failures, context.failed_units,
+                  {unit.Number(), unit.Name(), address, reason}, context.http.diagnostic);
+}
+
 // The frame every worker shares: check the unit, then either do the
-// operation's steps or add the unit's failure line.
+// operation's steps or add the unit's failure line. Steps answer why they
+// failed (kNone: they did not), and a failed step lists the unit as well.
 class UnitWorker : public WorkerJob {
   public:
-    using Steps =
-        std::function<void(TransferUnit& unit, UnitClient& client, const std::string& name_before,
-                           const std::string& stored_before, bool other_credentials)>;
+    using Steps = std::function<FailureReason(
+        TransferUnit& unit, UnitClient& client, const std::string& name_before,
+        const std::string& stored_before, bool other_credentials)>;
     using OnFailure = std::function<void(TransferUnit& unit)>;
 
     UnitWorker(TransferUnit& unit, const TransferContext& context, std::string& failures,
-               Steps steps, OnFailure on_failure, bool done_after_steps = true)
+               Steps steps, OnFailure on_failure)
         : unit_(unit),
           context_(context),
           failures_(failures),
           steps_(std::move(steps)),
-          on_failure_(std::move(on_failure)),
-          done_after_steps_(done_after_steps) {}
+          on_failure_(std::move(on_failure)) {}
 
     void Run() override {
         UnitClient client(context_.http, context_.codec);
@@ -36,35 +44,39 @@ class UnitWorker : public WorkerJob {
         std::string stored_before = unit_.StoredPassword();
         std::string name = name_before;
         std::string stored = stored_before;
+        FailureReason reason = FailureReason::kNone;
         if (client.CheckConnection(address, name, stored)) {
             unit_.SetCredentials(name, stored);
-            steps_(unit_, client, name_before, stored_before,
-                   OtherCredentials(name_before, stored_before, name, stored));
-            if (done_after_steps_)
-                Done();
-            return;
+            reason = steps_(unit_, client, name_before, stored_before,
+                            OtherCredentials(name_before, stored_before, name, stored));
+        } else {
+            reason = client.last_failure();
+            if (reason == FailureReason::kNone)
+                reason = FailureReason::kUnreachable;
+            if (on_failure_)
+                on_failure_(unit_);
         }
-        if (on_failure_)
-            on_failure_(unit_);
-        AppendFailure(*context_.failures_mutex, failures_, unit_.Name(), unit_.Number(),
-                      address.address, context_.http.diagnostic);
-        Done();
-    }
-
-  private:
-    void Done() {
+        if (reason != FailureReason::kNone)
+            AddFailure(context_, failures_, unit_, address.address, reason);
         if (context_.unit_done)
             context_.unit_done();
     }
 
+  private:
     TransferUnit& unit_;
     const TransferContext& context_;
     std::string& failures_;
     Steps steps_;
     OnFailure on_failure_;
-    // False when the caller finishes the unit's work itself (the downloads).
-    bool done_after_steps_;
 };
+
+// Why a step whose result was 0 failed.
+FailureReason Failed(int result, const UnitClient& client) {
+    if (result)
+        return FailureReason::kNone;
+    return client.last_failure() == FailureReason::kNone ? FailureReason::kUnreachable
+                                                         : client.last_failure();
+}
 
 void RunAll(const std::vector<TransferUnit*>& units, const TransferContext& context,
             std::string& failures, const UnitWorker::Steps& steps,
@@ -101,8 +113,10 @@ void UploadAllUnits(const std::vector<TransferUnit*>& units, const TransferConte
             // ones the unit still takes.
             unit.SetCredentials(name_before, stored_before);
         }
-        client.UploadWith(unit.ConnectAddress(), name, stored, unit.ConfigurationText());
+        int result =
+            client.UploadWith(unit.ConnectAddress(), name, stored, unit.ConfigurationText());
         Trace(context, "upload:ex " + std::to_string(unit.Number()) + "\n");
+        return Failed(result, client);
     };
     RunAll(units, context, failures, steps, nullptr, true);
 }
@@ -115,8 +129,9 @@ void ChangeSystemPasswordAllUnits(const std::vector<TransferUnit*>& units,
         std::string name = unit.SystemName();
         std::string stored = unit.StoredPassword();
         unit.SetCredentials(new_name, new_stored);
-        client.ChangeSystemPassword(unit.ConnectAddress(), name, stored, unit.HeaderSection(),
-                                    new_name, new_stored);
+        return Failed(client.ChangeSystemPassword(unit.ConnectAddress(), name, stored,
+                                                  unit.HeaderSection(), new_name, new_stored),
+                      client);
     };
     auto on_failure = [&](TransferUnit& unit) { unit.SetCredentials(new_name, new_stored); };
     RunAll(units, context, failures, steps, on_failure, true);
@@ -125,13 +140,15 @@ void ChangeSystemPasswordAllUnits(const std::vector<TransferUnit*>& units,
 namespace {
 
 // Gives a unit that needed other credentials the system's ones again.
-void RestoreSystemCredentials(TransferUnit& unit, UnitClient& client,
-                              const std::string& name_before, const std::string& stored_before) {
+FailureReason RestoreSystemCredentials(TransferUnit& unit, UnitClient& client,
+                                       const std::string& name_before,
+                                       const std::string& stored_before) {
     std::string name = unit.SystemName();
     std::string stored = unit.StoredPassword();
     unit.SetCredentials(name_before, stored_before);
-    client.ChangeSystemPassword(unit.ConnectAddress(), name, stored, unit.HeaderSection(),
-                                name_before, stored_before);
+    return Failed(client.ChangeSystemPassword(unit.ConnectAddress(), name, stored,
+                                              unit.HeaderSection(), name_before, stored_before),
+                  client);
 }
 
 }  // namespace
@@ -141,11 +158,18 @@ void ChangeStationPasswordAllUnits(const std::vector<TransferUnit*>& units,
                                    const TransferContext& context, std::string& failures) {
     auto steps = [&](TransferUnit& unit, UnitClient& client, const std::string& name_before,
                      const std::string& stored_before, bool other) {
-        client.ChangeStationPassword(unit.ConnectAddress(), unit.SystemName(),
-                                     unit.StoredPassword(), unit.HeaderSection(),
-                                     new_station_password);
-        if (other)
-            RestoreSystemCredentials(unit, client, name_before, stored_before);
+        FailureReason reason =
+            Failed(client.ChangeStationPassword(unit.ConnectAddress(), unit.SystemName(),
+                                                unit.StoredPassword(), unit.HeaderSection(),
+                                                new_station_password),
+                   client);
+        if (other) {
+            FailureReason restored =
+                RestoreSystemCredentials(unit, client, name_before, stored_before);
+            if (reason == FailureReason::kNone)
+                reason = restored;
+        }
+        return reason;
     };
     RunAll(units, context, failures, steps, nullptr, true);
 }
@@ -161,70 +185,90 @@ void SetClockAllUnits(const std::vector<TransferUnit*>& units, const TransferCon
             std::time_t seconds = std::time(nullptr);
             localtime_r(&seconds, &now);
         }
-        client.SetClock(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(), now);
-        if (other)
-            RestoreSystemCredentials(unit, client, name_before, stored_before);
+        FailureReason reason = Failed(
+            client.SetClock(unit.ConnectAddress(), unit.SystemName(), unit.StoredPassword(), now),
+            client);
+        if (other) {
+            FailureReason restored =
+                RestoreSystemCredentials(unit, client, name_before, stored_before);
+            if (reason == FailureReason::kNone)
+                reason = restored;
+        }
+        return reason;
     };
     RunAll(units, context, failures, steps, nullptr, true);
 }
 
-DownloadCheck CheckAllUnitsForDownload(const std::vector<TransferUnit*>& units,
-                                       const TransferContext& context, std::string& failures) {
-    DownloadCheck check;
-    // One byte per unit rather than std::vector<bool>'s packed bits: workers
-    // write their own entries at the same time.
-    std::vector<char> reachable(units.size(), 0);
+DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const FileCheck& check,
+                                 const std::string& system_name, const std::string& system_stored,
+                                 const TransferContext& context, std::string& failures) {
+    DownloadedFiles result;
+    result.files.resize(units.size());
+    result.other_credentials.assign(units.size(), false);
+    if (units.empty())
+        return result;
+    // One entry per unit, each written by its own worker only.
     std::vector<char> other_credentials(units.size(), 0);
+    std::vector<int> named_slot(units.size(), 0);
     std::vector<std::unique_ptr<WorkerJob>> jobs;
+    jobs.reserve(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
-        auto steps = [&, i](TransferUnit& unit, UnitClient&, const std::string&, const std::string&,
-                            bool other) {
-            reachable[i] = 1;
-            other_credentials[i] = other ? 1 : 0;
+        auto steps = [&, i](TransferUnit& unit, UnitClient& client, const std::string&,
+                            const std::string&, bool other) {
             Trace(context, "connect:ex " + std::to_string(unit.Number()) + "\n");
+            other_credentials[i] = other ? 1 : 0;
+            std::string reply;
+            FailureReason reason = Failed(client.Download(unit.ConnectAddress(), unit.SystemName(),
+                                                          unit.StoredPassword(), reply),
+                                          client);
+            if (reason == FailureReason::kNone) {
+                std::string_view file(reply);
+                if (!file.empty() && file.back() == '\0')
+                    file.remove_suffix(1);
+                std::optional<int> slot = check ? check(file) : std::optional<int>(0);
+                if (slot) {
+                    named_slot[i] = *slot;
+                    result.files[i] = std::string(file);
+                } else {
+                    reason = FailureReason::kNoValidFile;
+                }
+            }
+            if (other) {
+                // The unit adopts the system's credentials; the model's unit
+                // takes them after its file has been read.
+                std::string name = unit.SystemName();
+                std::string stored = unit.StoredPassword();
+                client.ChangeSystemPassword(unit.ConnectAddress(), name, stored,
+                                            unit.HeaderSection(), system_name, system_stored);
+            }
+            return reason;
         };
         auto on_failure = [&context](TransferUnit& unit) {
             Trace(context, "connect:ex " + std::to_string(unit.Number()) + "\n");
         };
-        jobs.push_back(std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure,
-                                                    /*done_after_steps=*/false));
+        jobs.push_back(
+            std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure));
     }
     RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
                context.http.diagnostic);
-    check.reachable.assign(reachable.begin(), reachable.end());
-    check.other_credentials.assign(other_credentials.begin(), other_credentials.end());
-    return check;
-}
 
-}  // namespace vr6200::http
-
-namespace vr6200::http {
-
-void DownloadCheckedUnits(size_t count, const std::function<TransferUnit*(size_t index)>& unit_at,
-                          const DownloadCheck& check, const std::string& system_name,
-                          const std::string& system_stored,
-                          const std::function<void(size_t index, const std::string& file)>& read,
-                          const TransferContext& context) {
-    UnitClient client(context.http, context.codec);
-    for (size_t i = 0; i < count && i < check.reachable.size(); ++i) {
-        if (!check.reachable[i])
-            continue;
-        TransferUnit* unit = unit_at(i);
-        std::string file;
-        if (client.Download(unit->ConnectAddress(), unit->SystemName(), unit->StoredPassword(),
-                            file))
-            read(i, file);
-        if (check.other_credentials[i]) {
-            unit = unit_at(i);
-            std::string name = unit->SystemName();
-            std::string stored = unit->StoredPassword();
-            unit->SetCredentials(system_name, system_stored);
-            client.ChangeSystemPassword(unit->ConnectAddress(), name, stored, unit->HeaderSection(),
-                                        system_name, system_stored);
-        }
-        if (context.unit_done)
-            context.unit_done();
+    // Two files for one slot: neither can be trusted to be that slot's.
+    std::map<int, int> per_slot;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!result.files[i].empty())
+            ++per_slot[named_slot[i]];
     }
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (check && !result.files[i].empty() && per_slot[named_slot[i]] > 1) {
+            result.files[i].clear();
+            AddFailure(context, failures, *units[i], units[i]->ConnectAddress().address,
+                       FailureReason::kNoValidFile);
+        }
+        result.other_credentials[i] = other_credentials[i] != 0;
+    }
+    Trace(context, "err: " + failures + "\n");
+    Trace(context, "transfer threads ended\n");
+    return result;
 }
 
 }  // namespace vr6200::http

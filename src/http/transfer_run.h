@@ -3,7 +3,9 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http/http_options.h"
@@ -40,6 +42,9 @@ struct TransferContext {
     PasswordCodec codec;
     PumpCallback pump;
     std::mutex* failures_mutex = nullptr;  // required
+    // Receives every failed unit with its reason, besides its line in the
+    // failure list (may be null).
+    UnitFailures* failed_units = nullptr;
     // The computer's local time, read once per clock setting.
     std::function<std::tm()> local_time;
     // Called once for every unit whose work has ended, reached or not, for a
@@ -55,7 +60,8 @@ bool OtherCredentials(const std::string& name_before, const std::string& stored_
                       const std::string& name_after, const std::string& stored_after);
 
 // The runs. Each checks every unit at once, one worker per unit; a unit whose
-// check fails gets one line in `failures` (see FailureLine) and nothing else.
+// check fails, or that then rejects the operation or sends nothing back, gets
+// one line in `failures` (see AppendFailure) and is skipped from then on.
 // They return when every worker has ended.
 
 // Uploads each unit's configuration. A unit that needed other credentials
@@ -81,30 +87,24 @@ void ChangeStationPasswordAllUnits(const std::vector<TransferUnit*>& units,
 void SetClockAllUnits(const std::vector<TransferUnit*>& units, const TransferContext& context,
                       std::string& failures);
 
-// The check phase of a download run: which units answered, and which of
-// those needed other credentials. Only the units that did not answer count
-// as done here; the others are done after their download.
-struct DownloadCheck {
-    std::vector<bool> reachable;
-    std::vector<bool> other_credentials;
+// What a download run brought home, one entry per unit in the order given.
+struct DownloadedFiles {
+    std::vector<std::string> files;       // empty for a unit that failed
+    std::vector<bool> other_credentials;  // the unit took only other credentials
 };
-DownloadCheck CheckAllUnitsForDownload(const std::vector<TransferUnit*>& units,
-                                       const TransferContext& context, std::string& failures);
 
-}  // namespace vr6200::http
+// Judges a downloaded body (without the client's zero byte): the slot the
+// file names when it is a configuration file, nothing when it is not.
+using FileCheck = std::function<std::optional<int>(std::string_view file)>;
 
-namespace vr6200::http {
-
-// The main-thread phase of a download run, after CheckAllUnitsForDownload:
-// for each reachable unit in order, downloads its file and hands it to `read`
-// (the system's configuration reader, which fills the model); then, when the
-// unit needed other credentials, sends it the system's own name and stored
-// password, and counts the unit as done. `unit_at` is asked again after the
-// read, since reading may give the slot a new unit object.
-void DownloadCheckedUnits(size_t count, const std::function<TransferUnit*(size_t index)>& unit_at,
-                          const DownloadCheck& check, const std::string& system_name,
-                          const std::string& system_stored,
-                          const std::function<void(size_t index, const std::string& file)>& read,
-                          const TransferContext& context);
+// Downloads every unit's file at once, one worker per unit. A body that
+// `check` refuses, or that names the same slot as another unit's, fails its
+// unit ("sent no valid file"). A unit that took only other credentials is
+// then sent the system's name and stored password (`system_name`,
+// `system_stored`). The model is not read here: its units only take the
+// credentials that worked.
+DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const FileCheck& check,
+                                 const std::string& system_name, const std::string& system_stored,
+                                 const TransferContext& context, std::string& failures);
 
 }  // namespace vr6200::http

@@ -7,15 +7,17 @@
 namespace vr6200::http {
 
 UnitClient::UnitClient(HttpOptions options, PasswordCodec codec)
-    : options_(std::move(options)), codec_(std::move(codec)) {}
+    : options_(std::move(options)),
+      codec_(std::move(codec)),
+      session_(std::make_shared<CgiSession>()) {}
 
 int UnitClient::CheckConnection(const UnitAddress& unit, std::string& system_name,
                                 std::string& stored_password) {
     std::string user = system_name;
     std::string password = codec_.decode(system_name, stored_password);
     std::string reply;
-    Cgi cgi(options_);
-    if (!cgi.Get(reply, unit.address, unit.port, user, password, "/"))
+    Cgi cgi = MakeCgi();
+    if (!Note(cgi, cgi.Get(reply, unit.address, unit.port, user, password, "/")))
         return 0;
     system_name = user;
     stored_password = codec_.encode(user, password);
@@ -24,15 +26,15 @@ int UnitClient::CheckConnection(const UnitAddress& unit, std::string& system_nam
 
 int UnitClient::UploadFile(const UnitAddress& unit, std::string& user, std::string& password,
                            const std::string& file, std::string& reply) {
-    Cgi cgi(options_);
-    return cgi.Post(reply, {{"access", "APP"}, {"file", file}}, unit.address, unit.port, user,
-                    password, "/file_upload.cgi", PostEncoding::Multipart);
+    Cgi cgi = MakeCgi();
+    return Note(cgi, cgi.Post(reply, {{"access", "APP"}, {"file", file}}, unit.address, unit.port,
+                              user, password, "/file_upload.cgi", PostEncoding::Multipart));
 }
 
 int UnitClient::ResetPlain(const UnitAddress& unit, std::string user, std::string password) {
     std::string reply;
-    Cgi cgi(options_);
-    return cgi.Get(reply, unit.address, unit.port, user, password, "/reset.cgi");
+    Cgi cgi = MakeCgi();
+    return Note(cgi, cgi.Get(reply, unit.address, unit.port, user, password, "/reset.cgi"));
 }
 
 int UnitClient::UploadWith(const UnitAddress& unit, const std::string& system_name,
@@ -46,15 +48,19 @@ int UnitClient::UploadWith(const UnitAddress& unit, const std::string& system_na
         options_.sleep(kResetPause);
         return ResetWith(unit, system_name, stored_password);
     }
-    return ReplyIs(reply, "OK") ? 1 : 0;
+    if (ReplyIs(reply, "OK"))
+        return 1;
+    last_failure_ = FailureReason::kAnsweredNg;
+    return 0;
 }
 
 int UnitClient::Download(const UnitAddress& unit, const std::string& system_name,
                          const std::string& stored_password, std::string& configuration) {
     std::string user = system_name;
     std::string password = codec_.decode(system_name, stored_password);
-    Cgi cgi(options_);
-    return cgi.Get(configuration, unit.address, unit.port, user, password, "/file_download.cgi");
+    Cgi cgi = MakeCgi();
+    return Note(
+        cgi, cgi.Get(configuration, unit.address, unit.port, user, password, "/file_download.cgi"));
 }
 
 int UnitClient::SetClock(const UnitAddress& unit, const std::string& system_name,
@@ -62,9 +68,9 @@ int UnitClient::SetClock(const UnitAddress& unit, const std::string& system_name
     std::string user = system_name;
     std::string password = codec_.decode(system_name, stored_password);
     std::string reply;
-    Cgi cgi(options_);
-    return cgi.Post(reply, ClockFields(local_time), unit.address, unit.port, user, password,
-                    "/time.cgi", PostEncoding::UrlEncoded);
+    Cgi cgi = MakeCgi();
+    return Note(cgi, cgi.Post(reply, ClockFields(local_time), unit.address, unit.port, user,
+                              password, "/time.cgi", PostEncoding::UrlEncoded));
 }
 
 int UnitClient::ChangeSystemPassword(const UnitAddress& unit, const std::string& system_name,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,10 +33,15 @@ struct UnitAddress {
 // model, call these and store back what comes out. Credentials are passed in
 // stored form (system name plus 40-digit stored password) as the model keeps
 // them. Every call makes its own Cgi; calls on different threads share
-// nothing but the options' scheme cache.
+// nothing but the options' scheme cache. One client serves one unit on one
+// thread: its requests share one connection, so a unit that asks for Digest
+// is answered from the challenge it gave before.
 class UnitClient {
   public:
     UnitClient(HttpOptions options, PasswordCodec codec);
+
+    // Why the last call answered 0 (kNone after a success).
+    FailureReason last_failure() const { return last_failure_; }
 
     // GET "/". On 1 `system_name` and `stored_password` hold the credentials
     // that worked (the given ones, the defaults or typed ones), in stored form.
@@ -90,8 +96,16 @@ class UnitClient {
                    const std::string& file, std::string& reply);
     int ResetPlain(const UnitAddress& unit, std::string user, std::string password);
 
+    Cgi MakeCgi() const { return Cgi(options_, session_); }
+    int Note(const Cgi& cgi, int result) {
+        last_failure_ = result ? FailureReason::kNone : cgi.last_failure();
+        return result;
+    }
+
     HttpOptions options_;
     PasswordCodec codec_;
+    std::shared_ptr<CgiSession> session_;
+    FailureReason last_failure_ = FailureReason::kNone;
 };
 
 }  // namespace vr6200::http

@@ -197,8 +197,8 @@ const std::vector<OptionEntry>& OptionTable() {
              return WebOption(o, "--password", v, e);
          }},
         {"fault", Value::kRequired,
-         "N:KIND: unit N's web server misbehaves; KIND is drop, delay=MS, unauthorized, cut or "
-         "no-length (repeatable)",
+         "N:KIND: unit N's web server misbehaves; KIND is drop, delay=MS, unauthorized, cut, "
+         "no-length, ng, download-html, download-garbage or download-half (repeatable)",
          [](SimOptions& o, const std::string& v, std::string& e) {
              return WebOption(o, "--fault", v, e);
          }},

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
@@ -20,6 +21,7 @@
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
+#include "http/unit_client.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
@@ -30,8 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kFailureOfThirdUnit =
-    QStringLiteral("Connection failure to the following units.\n\nEX3 (id=3 ,192.168.1.13)");
+const QString kFailureOfThirdUnit = QStringLiteral(
+    "Connection failure to the following units.\n\nEX3 (id=3 ,192.168.1.13): "
+    "refused the connection");
 
 class DesktopTest : public ::testing::Test {
   protected:
@@ -367,6 +370,106 @@ TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     EXPECT_TRUE(frame_disabled_in_run_);
     // What came from the units is not on disk: closing asks.
     EXPECT_TRUE(document_.Document().IsModified());
+}
+
+// Closing the window while units are worked on neither hides it nor switches
+// views: the user is asked, the run goes on to its end, its result is kept
+// and shown, and only then does the program end.
+TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        MsgAnswer answer;  // to the question on closing
+    };
+    const std::vector<Case> cases = {
+        {"upload, close after it",
+         [this] { shell_->ConfigurationView()->UploadAction()->trigger(); }, MsgAnswer::Yes},
+        {"upload, keep running", [this] { shell_->ConfigurationView()->UploadAction()->trigger(); },
+         MsgAnswer::No},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        shell_->Frame()->show();
+        shell_->Frame()->SwitchView(kConfigViewId);
+        fs::remove(workdir_ / "Plant" / "001.cfg");
+        bool closed_in_run = false;
+        http::TransferEnvironment& env = commands_->Environment();
+        const auto pump = env.pump;
+        env.pump = [&] {
+            if (!closed_in_run) {
+                closed_in_run = true;
+                EXPECT_FALSE(shell_->Frame()->close());
+                EXPECT_TRUE(shell_->Frame()->isVisible());
+                EXPECT_EQ(shell_->Frame()->CurrentViewId(), kConfigViewId);
+            }
+            pump();
+        };
+        boxes_.Clear();
+        boxes_.Answer(MsgAnswer::Yes);  // upload?
+        boxes_.Answer(test.answer);     // close during the run?
+        test.start();
+        env.pump = pump;
+        ASSERT_TRUE(closed_in_run);
+        ASSERT_EQ(boxes_.Shown().size(), 3u);
+        EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
+        // The run went on to its end and its result was shown.
+        EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+        EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "001.cfg"));
+        EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
+        EXPECT_TRUE(shell_->Frame()->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(shell_->Frame()->isVisible(), test.answer == MsgAnswer::No);
+    }
+    // A later close asks nothing about runs.
+    boxes_.Clear();
+    shell_->Frame()->show();
+    shell_->Frame()->SwitchView(kStartViewId);
+    EXPECT_TRUE(shell_->Frame()->close());
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// A download's result is not on disk when the run ends: the program offers it
+// for saving before it ends.
+TEST_F(DesktopRunTest, ClosingDuringADownloadSavesWhatCameBeforeTheProgramEnds) {
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    // The first unit holds another name than the saved system.
+    std::string held = sim_->Unit(0).configuration;
+    const size_t at = held.find("ex_name=EX1\r\n");
+    ASSERT_NE(at, std::string::npos);
+    held.replace(at, 13, "ex_name=UNIT1\r\n");
+    http::UnitClient client(commands_->Environment().http, http::ModelPasswordCodec());
+    ASSERT_EQ(client.UploadWith({"192.168.1.11", 80}, "Plant", EncodePassword("Plant", "pw"), held),
+              1);
+
+    shell_->Frame()->show();
+    shell_->Frame()->SwitchView(kConfigViewId);
+    bool closed_in_run = false;
+    http::TransferEnvironment& env = commands_->Environment();
+    const auto pump = env.pump;
+    env.pump = [&] {
+        if (!closed_in_run) {
+            closed_in_run = true;
+            EXPECT_FALSE(shell_->Frame()->close());
+        }
+        pump();
+    };
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);  // download?
+    boxes_.Answer(MsgAnswer::Yes);  // close during the run?
+    shell_->ConfigurationView()->DownloadAction()->trigger();
+    env.pump = pump;
+    ASSERT_TRUE(closed_in_run);
+    EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "UNIT1");
+    boxes_.Answer(MsgAnswer::Yes);  // save changes?
+    QApplication::processEvents();
+    EXPECT_FALSE(shell_->Frame()->isVisible());
+    EXPECT_EQ(boxes_.Texts().back(), "Save changes to Plant?");
+    std::ifstream saved(workdir_ / "Plant" / "001.cfg", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ex_name=UNIT1\r\n"), std::string::npos);
 }
 
 TEST_F(DesktopRunTest, DownloadWithEveryUnitAnsweringSaysItCompleted) {

@@ -50,9 +50,10 @@ struct TerminalRun {
 };
 
 // Runs the program on the terminal; each answer is typed once its prompt
-// shows, in order.
+// shows, in order, after `think` (a user taking their time).
 inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
-                                 const std::vector<std::pair<std::string, std::string>>& dialogue) {
+                                 const std::vector<std::pair<std::string, std::string>>& dialogue,
+                                 std::chrono::milliseconds think = std::chrono::milliseconds(0)) {
     TerminalRun run;
     PseudoTerminal terminal;
     int out_pipe[2];
@@ -67,9 +68,11 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
     std::size_t searched_from = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool out_open = true;
+    bool prompt_seen = false;
+    std::chrono::steady_clock::time_point prompt_seen_at = std::chrono::steady_clock::now();
     while (out_open && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {terminal.Master(), POLLIN, 0}};
-        if (poll(fds, 2, 100) <= 0) {
+        if (poll(fds, 2, prompt_seen ? 10 : 100) <= 0 && !prompt_seen) {
             continue;
         }
         char buffer[4096];
@@ -82,7 +85,13 @@ inline TerminalRun RunOnTerminal(const std::vector<std::string>& args,
         const std::size_t found = next < dialogue.size()
                                       ? run.terminal.find(dialogue[next].first, searched_from)
                                       : std::string::npos;
-        if (found != std::string::npos) {
+        if (found != std::string::npos && !prompt_seen) {
+            prompt_seen = true;
+            prompt_seen_at = std::chrono::steady_clock::now();
+        }
+        if (found != std::string::npos &&
+            std::chrono::steady_clock::now() >= prompt_seen_at + think) {
+            prompt_seen = false;
             // The prompt turns echo off before it shows, so the answer is
             // typed only now.
             const std::string& answer = dialogue[next].second;

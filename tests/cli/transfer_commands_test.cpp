@@ -221,7 +221,8 @@ TEST_F(TransferCommandsTest, DownloadTakesWhatTheUnitsHoldAndKeepsUnreachedUnits
         Run({"--json", "download", kSystem}, {refusing_second, all_units});
     EXPECT_EQ(partial.exit_code, 1);
     EXPECT_EQ(partial.err,
-              "Connection failure to the following units.\n\nLOCAL2 (id=2 ,192.168.1.12)\n");
+              "Connection failure to the following units.\n\nLOCAL2 (id=2 ,192.168.1.12): "
+              "credentials refused\n");
     EXPECT_EQ(nlohmann::json::parse(partial.out)["failed"][0]["slot"], 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"EX-1", "LOCAL2"}));
 
@@ -238,8 +239,8 @@ TEST_F(TransferCommandsTest, DownloadThatReachesNoUnitSavesNothing) {
     const ProcessResult result = Run({"download", kSystem});
     EXPECT_EQ(result.exit_code, 1);
     // The units fail at the same time, in either order.
-    EXPECT_THAT(result.err, HasSubstr("\nEX-1 (id=1 ,192.168.1.11)"));
-    EXPECT_THAT(result.err, HasSubstr("\nEX-2 (id=2 ,192.168.1.12)"));
+    EXPECT_THAT(result.err, HasSubstr("\nEX-1 (id=1 ,192.168.1.11): credentials refused\n"));
+    EXPECT_THAT(result.err, HasSubstr("\nEX-2 (id=2 ,192.168.1.12): broke off its reply\n"));
     EXPECT_EQ(ReadFile(workdir_ / kSystem / "002.cfg"), before);
 }
 
@@ -252,9 +253,118 @@ TEST_F(TransferCommandsTest, ReplyThatIsNoConfigurationLeavesItsUnitAsItWas) {
               1);
     const std::string before = ReadFile(workdir_ / kSystem / "002.cfg");
     const ProcessResult result = Run({"download", kSystem});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_EQ(result.err,
+              "Connection failure to the following units.\n\nEX-2 (id=2 "
+              ",192.168.1.12): sent no valid file\n");
     EXPECT_EQ(WithoutUpdateLine(ReadFile(workdir_ / kSystem / "002.cfg")),
               WithoutUpdateLine(before));
+}
+
+// A unit that answers a download 200 with something that is not its file
+// fails; the system on disk keeps that unit's file and its share of the
+// zones and groups, and the other units' files are taken.
+TEST_F(TransferCommandsTest, DownloadOfABadBodyChangesNothingOfItsUnit) {
+    const std::vector<std::string> faults = {"download-html", "download-garbage", "download-half"};
+    for (const std::string& fault : faults) {
+        SCOPED_TRACE(fault);
+        std::filesystem::remove_all(workdir_ / kSystem);
+        MakeSystem({SiteAddress(1), SiteAddress(2)});
+        {
+            // Unit 2 has a station in paging zone 1, which the zone data of
+            // the whole system lists.
+            System& system = *GetSystem();
+            files::R6200Doc document(system, workdir_);
+            ASSERT_TRUE(document.OnOpenDocument(files::SystemFilePath(kSystem, workdir_)));
+            Station* station = system.GetExchange(2)->ChangeStationModel(1, "VR-6200MS");
+            ASSERT_NE(station, nullptr);
+            ASSERT_EQ(station->SetStaNo("21"), 1);
+            ASSERT_NE(system.GetPagingZone(1), nullptr);
+            system.GetPagingZone(1)->AddStation(station);
+            FixedSaveDialog unused;
+            ASSERT_TRUE(document.DoSave(document.GetPathName(), true, unused));
+        }
+        StartWebUnits(2);
+        const std::string all_units = connect_to_;
+        ASSERT_EQ(Run({"upload", kSystem}).exit_code, 0);
+        // Unit 1 is renamed on the unit; unit 2's web server turns bad.
+        ASSERT_EQ(
+            Client().UploadWith({SiteAddress(1), 80}, kSystem, EncodePassword(kSystem, kPassword),
+                                [&] {
+                                    std::string file = HeldConfiguration(1);
+                                    const size_t at = file.find("ex_name=EX-1");
+                                    file.replace(at, 12, "ex_name=ON-UNIT");
+                                    return file;
+                                }()),
+            1);
+        StartWebUnits(1, {"1:" + fault}, SiteAddress(2));
+        const std::string bad_second =
+            SiteAddress(2) + ":80:127.0.0.1:" + connect_to_.substr(connect_to_.rfind(':') + 1);
+        connect_to_ = all_units;
+        // The bad unit serves its real file, cut in half.
+        if (fault == "download-half") {
+            const std::string held = HeldConfiguration(2);
+            connect_to_ = bad_second;
+            ASSERT_EQ(Client().UploadWith({SiteAddress(2), 80}, kSystem,
+                                          EncodePassword(kSystem, kPassword), held),
+                      1);
+            connect_to_ = all_units;
+        }
+        const std::string second_before = ReadFile(workdir_ / kSystem / "002.cfg");
+        const ProcessResult result = Run({"--json", "download", kSystem}, {bad_second, all_units});
+        EXPECT_EQ(result.exit_code, 1) << result.err;
+        EXPECT_EQ(result.err,
+                  "Connection failure to the following units.\n\nEX-2 (id=2 "
+                  ",192.168.1.12): sent no valid file\n");
+        EXPECT_EQ(nlohmann::json::parse(result.out)["failed"],
+                  nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address":
+                      "192.168.1.12", "reason": "sent no valid file"}])"));
+        EXPECT_EQ(WithoutUpdateLine(ReadFile(workdir_ / kSystem / "002.cfg")),
+                  WithoutUpdateLine(second_before));
+        EXPECT_THAT(ReadFile(workdir_ / kSystem / "001.cfg"), HasSubstr("ex_name=ON-UNIT\r\n"));
+        const ProcessResult shown = Run({"--json", "show", kSystem});
+        ASSERT_EQ(shown.exit_code, 0) << shown.err;
+        EXPECT_EQ(nlohmann::json::parse(shown.out)["stations"][0]["number"], "21");
+    }
+}
+
+// An upload answered "NG" is a failure of that unit, not a success.
+TEST_F(TransferCommandsTest, UploadAnsweredNgIsListed) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    StartWebUnits(2, {"2:ng"});
+    const ProcessResult result = Run({"--json", "upload", kSystem});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_EQ(result.err,
+              "Connection failure to the following units.\n\nEX-2 (id=2 "
+              ",192.168.1.12): answered NG\n");
+    EXPECT_EQ(nlohmann::json::parse(result.out)["failed"][0]["reason"], "answered NG");
+    EXPECT_THAT(HeldConfiguration(1), HasSubstr("ex_name=EX-1\r\n"));
+    EXPECT_EQ(HeldConfiguration(2), "");
+}
+
+// Each way a unit fails gives its own reason, and the command exit 1.
+TEST_F(TransferCommandsTest, EachFailureNamesItsReason) {
+    MakeSystem({SiteAddress(1)});
+    struct Case {
+        std::vector<std::string> faults;
+        std::vector<std::string> rules;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{"1:unauthorized"}, {"default"}, "credentials refused"},
+        {{}, {"192.168.1.11:80:127.0.0.1:1"}, "refused the connection"},
+        {{}, {"192.168.1.11:80:192.168.1.99:80"}, "blocked: not a loopback address"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.reason);
+        StartWebUnits(1, test.faults);
+        const ProcessResult result = Run({"clock", kSystem}, test.rules);
+        EXPECT_EQ(result.exit_code, 1) << result.err;
+        EXPECT_EQ(result.err,
+                  "Connection failure to the following units.\n\nEX-1 (id=1 "
+                  ",192.168.1.11): " +
+                      test.reason + "\n");
+    }
 }
 
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
@@ -265,14 +375,14 @@ TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStill
         EXPECT_EQ(result.exit_code, 1) << command << result.err;
         EXPECT_EQ(result.err,
                   "Connection failure to the following units.\n\nEX-2 (id=2 "
-                  ",192.168.1.12)\n")
+                  ",192.168.1.12): credentials refused\n")
             << command;
         const nlohmann::json json = nlohmann::json::parse(result.out);
         EXPECT_EQ(json["system"], kSystem);
         EXPECT_EQ(json["units"], 3);
-        EXPECT_EQ(
-            json["failed"],
-            nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address": "192.168.1.12"}])"));
+        EXPECT_EQ(json["failed"],
+                  nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address": "192.168.1.12",
+                                       "reason": "credentials refused"}])"));
     }
     EXPECT_THAT(HeldConfiguration(1), HasSubstr("ex_name=EX-1\r\n"));
     EXPECT_THAT(HeldConfiguration(3), HasSubstr("ex_name=EX-3\r\n"));
@@ -369,7 +479,8 @@ TEST_F(TransferCommandsTest, StationPasswordChangeListsTheRefusingUnit) {
         Run({"--json", "station-passwd", kSystem, "--old", "0000", "--new", "1234"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err,
-              "Connection failure to the following units.\n\nEX-1 (id=1 ,192.168.1.11)\n");
+              "Connection failure to the following units.\n\nEX-1 (id=1 "
+              ",192.168.1.11): credentials refused\n");
     EXPECT_EQ(nlohmann::json::parse(result.out)["failed"][0]["slot"], 1);
     // Saved all the same: the old password no longer holds.
     EXPECT_EQ(Run({"station-passwd", kSystem, "--old", "0000", "--new", "4321"}).exit_code, 2);
@@ -401,7 +512,8 @@ TEST_F(TransferCommandsTest, PasswordChangeListsUnreachedUnitsAndStillSaves) {
         Run({"passwd", kSystem, "--new-name", kSystem, "--new-password", "other"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err,
-              "Connection failure to the following units.\n\nEX-1 (id=1 ,192.168.1.11)\n");
+              "Connection failure to the following units.\n\nEX-1 (id=1 "
+              ",192.168.1.11): credentials refused\n");
     EXPECT_TRUE(Accepts(2, kSystem, "other"));
     // The system file carries the new password all the same.
     EXPECT_EQ(Run({"--password", "other", "--json", "show", kSystem}).exit_code, 0);
@@ -454,6 +566,38 @@ TEST_F(TransferCommandsTest, TransferDrawsUnitsDoneOnATerminalOnly) {
     EXPECT_THAT(run.terminal, HasSubstr("Setting clock ... 1 of 2 unit(s) done, "));
     EXPECT_THAT(run.terminal, HasSubstr("\033[K"));
     EXPECT_THAT(run.out, Not(HasSubstr("\033")));
+}
+
+}  // namespace
+}  // namespace vr6200::cli::test
+
+namespace vr6200::cli::test {
+namespace {
+
+// While the credential prompt waits for the user, the progress line stays
+// away: the prompt is shown whole and nothing is drawn over it.
+TEST_F(TransferCommandsTest, ProgressLineWaitsWhileACredentialPromptAsks) {
+    MakeSystem({SiteAddress(1)});
+    // The unit takes only credentials that the user has to type.
+    ASSERT_TRUE(StartUnits({"--units", "1", "--first-address", SiteAddress(1), "--system-name",
+                            "Other", "--password", "typed"}));
+    const std::vector<std::string> args = {
+        VR6200_CLI_PATH,   "-C",           workdir_.string(), "--password", kPassword,
+        "--loopback-only", "--connect-to", connect_to_,       "clock",      kSystem};
+    const std::string prompt = "Unit 192.168.1.11:80 refused. System name [VR-6200]: ";
+    const TerminalRun run = RunOnTerminal(args, {{prompt, "Other\n"}, {"Password: ", "typed\n"}},
+                                          std::chrono::milliseconds(800));
+    EXPECT_EQ(run.exit_code, 0) << run.terminal;
+    const std::size_t asked = run.terminal.find(prompt);
+    ASSERT_NE(asked, std::string::npos) << run.terminal;
+    const std::size_t answered = run.terminal.find("Password: ", asked);
+    ASSERT_NE(answered, std::string::npos) << run.terminal;
+    // Between the question and the last answer nothing else was drawn.
+    const std::string during = run.terminal.substr(asked, answered - asked);
+    EXPECT_THAT(during, Not(HasSubstr("unit(s) done"))) << run.terminal;
+    EXPECT_THAT(during, Not(HasSubstr("\033[K"))) << run.terminal;
+    // The unit now holds the system's credentials.
+    EXPECT_TRUE(Accepts(1, kSystem, kPassword));
 }
 
 }  // namespace

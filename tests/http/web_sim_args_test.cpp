@@ -22,12 +22,20 @@ WebSimSetup Parse(const std::vector<std::string>& args, std::string& error) {
 
 TEST(WebSimArgs, BuildsUnitsWithFaults) {
     std::string error;
-    WebSimSetup setup =
-        Parse({"--units",       "3",        "--first-address", "10.1.1.250", "--web-port",
-               "8080",          "--listen", "127.0.0.1:18080", "--auth",     "basic",
-               "--system-name", "Office",   "--password",      "pw",         "--fault",
-               "2:delay=300",   "--fault",  "3:drop",          "--fault",    "3:no-length"},
-              error);
+    WebSimSetup setup = Parse({"--units",         "3",
+                               "--first-address", "10.1.1.250",
+                               "--web-port",      "8080",
+                               "--listen",        "127.0.0.1:18080",
+                               "--auth",          "basic",
+                               "--system-name",   "Office",
+                               "--password",      "pw",
+                               "--fault",         "2:delay=300",
+                               "--fault",         "3:drop",
+                               "--fault",         "3:no-length",
+                               "--fault",         "1:ng",
+                               "--fault",         "1:download-html",
+                               "--fault",         "2:download-half"},
+                              error);
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(setup.options.listen_port, 18080);
     EXPECT_EQ(setup.options.auth, WebAuth::Basic);
@@ -41,6 +49,10 @@ TEST(WebSimArgs, BuildsUnitsWithFaults) {
     EXPECT_FALSE(units[0].faults.drop_connection);
     EXPECT_TRUE(units[2].faults.drop_connection);
     EXPECT_TRUE(units[2].faults.omit_content_length);
+    EXPECT_TRUE(units[0].faults.answer_ng);
+    EXPECT_NE(units[0].faults.download_body.value_or("").find("<html>"), std::string::npos);
+    EXPECT_TRUE(units[1].faults.download_half);
+    EXPECT_FALSE(units[2].faults.answer_ng || units[2].faults.download_body);
 }
 
 TEST(WebSimArgs, RefusesBadValuesWithoutEchoingPasswords) {

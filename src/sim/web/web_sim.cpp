@@ -495,14 +495,21 @@ struct WebSim::Impl {
                 if (field == "file")
                     file = value, has_file = true;
             }
-            if (access && has_file) {
+            if (access && has_file && faults.answer_ng) {
+                body = "NG";
+            } else if (access && has_file) {
                 body = TakeUpload(sim, file);
             } else {
                 status = 400;
                 body = "ERROR";
             }
         } else if (path == "/file_download.cgi" && !post) {
-            body = sim.state.configuration;
+            if (faults.download_body)
+                body = *faults.download_body;
+            else if (faults.download_half)
+                body = sim.state.configuration.substr(0, sim.state.configuration.size() / 2);
+            else
+                body = sim.state.configuration;
         } else if (path == "/time.cgi" && post) {
             for (auto& [field, value] : ParseUrlEncoded(context->body)) {
                 if (field == "t_yy")

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ struct WebUnitFaults {
     bool always_unauthorized = false;    // answer 401 whatever the credentials
     bool cut_body = false;               // announce the full length, send half, close
     bool omit_content_length = false;    // no Content-Length: the body ends with the connection
+    bool answer_ng = false;              // answer an accepted upload "NG", taking nothing
+    // Answer a download 200 with this body instead of the configuration.
+    std::optional<std::string> download_body;
+    bool download_half = false;  // serve the first half of the configuration only
 };
 
 // One simulated unit as the tool sees it: its site address and web port (what

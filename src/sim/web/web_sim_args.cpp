@@ -24,6 +24,16 @@ bool ApplyFault(const std::string& kind, WebUnitFaults& faults) {
         faults.cut_body = true;
     } else if (kind == "no-length") {
         faults.omit_content_length = true;
+    } else if (kind == "ng") {
+        faults.answer_ng = true;
+    } else if (kind == "download-html") {
+        faults.download_body =
+            "<html><head><title>500 Internal Error</title></head>"
+            "<body>Internal Error</body></html>";
+    } else if (kind == "download-garbage") {
+        faults.download_body = std::string("\x89\x00\xff\x13garbage\r\n[system]\x01", 20);
+    } else if (kind == "download-half") {
+        faults.download_half = true;
     } else if (kind.rfind("delay=", 0) == 0) {
         int ms = 0;
         if (!ParseInt(kind.substr(6), 0, 3600000, ms))

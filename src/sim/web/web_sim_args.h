@@ -16,7 +16,11 @@ namespace vr6200::sim {
 //   --system-name NAME     the units' system name (default VR-6200)
 //   --password PLAIN       the units' plain system password (default empty)
 //   --fault N:KIND         unit N (from 1) misbehaves; KIND is drop, delay=MS,
-//                          unauthorized, cut or no-length; repeatable
+//                          unauthorized, cut, no-length, ng (uploads answered
+//                          "NG"), download-html, download-garbage or
+//                          download-half (a download answered 200 with an
+//                          error page, random bytes or half the file);
+//                          repeatable
 struct WebSimSetup {
     WebSimOptions options;
     int unit_count = 1;

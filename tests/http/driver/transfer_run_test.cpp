@@ -6,6 +6,8 @@
 #include "../sim_fixture.h"
 #include "http/transfer_run.h"
 
+#include <mutex>
+
 namespace vr6200::http {
 namespace {
 
@@ -75,7 +77,7 @@ class TransferRun : public ::testing::Test {
         EXPECT_EQ(log_->All().find(testing::kDefaultPassword), std::string::npos);
     }
 
-    static constexpr const char* kUnreachable = "\nEX-3 (id=3 ,192.168.1.13)";
+    static constexpr const char* kUnreachable = "\nEX-3 (id=3 ,192.168.1.13): broke off its reply";
 
     std::unique_ptr<sim::WebSim> sim_;
     std::shared_ptr<testing::DiagnosticLog> log_ = std::make_shared<testing::DiagnosticLog>();
@@ -159,7 +161,7 @@ TEST_F(TransferRun, StationPasswordRunResetsAndHandsOverTheSystemsCredentials) {
     EXPECT_EQ(second.system_name, "Office");
 }
 
-TEST_F(TransferRun, DownloadReadsReachableUnitsAndHandsOverCredentialsAfterwards) {
+TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentials) {
     for (size_t i = 0; i < 2; ++i) {
         std::string name = i == 0 ? "Office" : "VR-6200";
         std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
@@ -168,23 +170,56 @@ TEST_F(TransferRun, DownloadReadsReachableUnitsAndHandsOverCredentialsAfterwards
                                     FakeEncode(name, pw), "[ex]\r\nname=unit" + std::to_string(i)),
                   1);
     }
-    DownloadCheck check = CheckAllUnitsForDownload(units_, context_, failures_);
+    std::vector<std::string> checked;
+    std::mutex checked_mutex;
+    FileCheck check = [&](std::string_view file) -> std::optional<int> {
+        std::lock_guard lock(checked_mutex);
+        checked.emplace_back(file);
+        return static_cast<int>(checked.size());
+    };
+    DownloadedFiles got =
+        DownloadAllUnits(units_, check, "Office", "Office|pw", context_, failures_);
     EXPECT_EQ(failures_, kUnreachable);
-    EXPECT_EQ(check.reachable, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(check.other_credentials, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(fakes_[1]->SystemName(), "VR-6200");  // the check stored what worked
-
-    std::vector<std::string> read(3);
-    DownloadCheckedUnits(
-        3, [this](size_t i) { return units_[i]; }, check, "Office", "Office|pw",
-        [&read](size_t i, const std::string& file) { read[i] = file; }, context_);
-    EXPECT_EQ(read[0], "[ex]\r\nname=unit0\0"s);
-    EXPECT_EQ(read[1], "[ex]\r\nname=unit1\0"s);
-    EXPECT_EQ(read[2], "");
+    EXPECT_EQ(got.files,
+              (std::vector<std::string>{"[ex]\r\nname=unit0", "[ex]\r\nname=unit1", ""}));
+    EXPECT_EQ(got.other_credentials, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(checked.size(), 2u);
+    // The unit that took the defaults now holds the system's credentials.
     auto second = sim_->Unit(1);
     EXPECT_EQ(second.system_name, "Office");
     EXPECT_EQ(second.resets, 1);
-    EXPECT_EQ(fakes_[1]->SystemName(), "Office");
+}
+
+TEST_F(TransferRun, DownloadRefusesBodiesTheCheckRefusesAndSlotsNamedTwice) {
+    for (size_t i = 0; i < 2; ++i) {
+        std::string name = i == 0 ? "Office" : "VR-6200";
+        std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
+        UnitClient client(context_.http, context_.codec);
+        ASSERT_EQ(client.UploadWith({"192.168.1.1" + std::to_string(i + 1), 80}, name,
+                                    FakeEncode(name, pw), "[ex]\r\nname=same"),
+                  1);
+    }
+    UnitFailures failed;
+    context_.failed_units = &failed;
+    // Both files name slot 5: neither counts.
+    DownloadedFiles twice = DownloadAllUnits(
+        units_, [](std::string_view) { return std::optional<int>(5); }, "Office", "Office|pw",
+        context_, failures_);
+    EXPECT_EQ(twice.files, (std::vector<std::string>{"", "", ""}));
+    ASSERT_EQ(failed.size(), 3u);
+    failed = BySlot(failed);
+    EXPECT_EQ(failed[0].reason, FailureReason::kNoValidFile);
+    EXPECT_EQ(failed[1].reason, FailureReason::kNoValidFile);
+    EXPECT_EQ(failed[2].reason, FailureReason::kBrokenReply);
+
+    failed.clear();
+    failures_.clear();
+    DownloadedFiles refused = DownloadAllUnits(
+        units_, [](std::string_view) { return std::nullopt; }, "Office", "Office|pw", context_,
+        failures_);
+    EXPECT_EQ(refused.files, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(BySlot(failed)[0].reason, FailureReason::kNoValidFile);
+    EXPECT_NE(failures_.find("\nEX-1 (id=1 ,192.168.1.11): sent no valid file"), std::string::npos);
 }
 
 TEST_F(TransferRun, NoUnitsReturnsAtOnce) {

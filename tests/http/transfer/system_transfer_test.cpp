@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ class SystemTransfer : public ::testing::Test {
     }
 
     // One simulated unit per exchange of `system`, at its connect address,
-    // accepting its credentials.
+    // accepting its credentials and holding the exchange's file.
     static std::vector<sim::WebUnit> UnitsOf(System& system) {
         std::vector<sim::WebUnit> units;
         for (int slot = 1; slot <= system.GetUnitCount(); ++slot) {
@@ -105,6 +106,7 @@ class SystemTransfer : public ::testing::Test {
             web.port = unit.ConnectAddress().port;
             web.system_name = unit.SystemName();
             web.password = DecodePassword(unit.SystemName(), unit.StoredPassword());
+            web.configuration = files::WriteExchangeFile(*system.GetExchange(slot), ClockTime());
             units.push_back(web);
         }
         return units;
@@ -250,7 +252,7 @@ TEST_F(SystemTransfer, SystemPasswordChangeReachesUnitsAndModelEvenWhenUnreachab
     };
     const std::string stored = EncodePassword("Hall", "NewSecret");
     ChangeSystemPasswordAll(system_, "Hall", stored, environment_, failures_);
-    EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13)");
+    EXPECT_EQ(failures_, "\nEX-3 (id=3 ,192.168.1.13): refused the connection");
     EXPECT_EQ(*pauses, 2) << "one pause before each reset";
     const std::string fragment =
         "\r\n[header]\r\nupdate=2026/12/05 09:05:00\r\nver=\r\n\r\n[system]\r\nsystem_name=Hall\r\n"
@@ -354,13 +356,17 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
         const char* what;
         std::function<void(sim::WebUnitFaults&)> set;
         bool unreachable;
+        const char* reason;
     };
     const std::vector<Fault> faults = {
-        {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false},
-        {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false},
-        {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false},
-        {"stalled", [](sim::WebUnitFaults& f) { f.delay = 2 * kStallTimeout; }, false},
-        {"unreachable", [](sim::WebUnitFaults&) {}, true},
+        {"drop", [](sim::WebUnitFaults& f) { f.drop_connection = true; }, false,
+         "broke off its reply"},
+        {"unauthorized", [](sim::WebUnitFaults& f) { f.always_unauthorized = true; }, false,
+         "credentials refused"},
+        {"cut body", [](sim::WebUnitFaults& f) { f.cut_body = true; }, false,
+         "broke off its reply"},
+        {"stalled", [](sim::WebUnitFaults& f) { f.delay = 2 * kStallTimeout; }, false, "timed out"},
+        {"unreachable", [](sim::WebUnitFaults&) {}, true, "refused the connection"},
     };
     const std::vector<std::pair<const char*, std::function<void(System&, std::string&)>>> runs = {
         {"upload", [this](System& s, std::string& f) { UploadAll(s, environment_, f); }},
@@ -388,7 +394,7 @@ TEST_F(SystemTransfer, EachFaultEndsInOneFailureLine) {
             const auto start = std::chrono::steady_clock::now();
             run(system_, failures_);
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-            EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+            EXPECT_EQ(failures_, std::string("\nEX-2 (id=2 ,192.168.1.12): ") + fault.reason);
             EXPECT_NE(LastRequestTo(sim_->Unit(0), "/"), nullptr);
         }
     }
@@ -420,7 +426,7 @@ TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
         failures_.clear();
         run();
         EXPECT_EQ(done.load(), 3);
-        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12)");
+        EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12): refused the connection");
     }
 }
 
@@ -475,6 +481,76 @@ TEST_F(SystemTransfer, ExchangeCheckStoresTheCredentialsThatWorked) {
     EXPECT_EQ(exchange.GetPassword(), kDefaultStoredPassword);
     ASSERT_EQ(operations.Download(), 1);
     EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX-1");
+}
+
+}  // namespace
+}  // namespace vr6200::http
+
+namespace vr6200::http {
+namespace {
+
+// What counts as a downloaded configuration file: a whole file of the unit
+// model's layout naming a slot; anything else names none.
+TEST_F(SystemTransfer, DownloadedBodyCountsOnlyAsAWholeConfigurationFile) {
+    BuildSite(3);
+    const std::string file = files::WriteExchangeFile(*system_.GetExchange(3), ClockTime());
+    ASSERT_EQ(DownloadedFileSlot(system_, file), 3);
+    // The first `from` from the [system] section on (for the header lines:
+    // from the start).
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string text = file;
+        const size_t system_at = text.find("\r\n[system]\r\n");
+        const size_t at = text.find(from, from.find("ex_") == 0 ? system_at : 0);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"empty", ""},
+        {"html page", "<html><body>Internal Error</body></html>"},
+        {"random bytes", std::string("\x89\x00\xff\x13[system]\r\nex_id=3\r\n", 24)},
+        {"first half", file.substr(0, file.size() / 2)},
+        {"without its last line end", file.substr(0, file.size() - 2)},
+        {"first header line", replaced("IP Intercom Configuration File", "Configuration")},
+        {"second header line", replaced("VORLANE CO.,LTD.\r\n", "\r\n")},
+        {"no [header]", replaced("[header]", "[heading]")},
+        {"no [system]", replaced("[system]", "[systems]")},
+        {"slot 0", replaced("ex_id=3\r\n", "ex_id=0\r\n")},
+        {"slot 81", replaced("ex_id=3\r\n", "ex_id=81\r\n")},
+        {"slot not a number", replaced("ex_id=3\r\n", "ex_id=3x\r\n")},
+        {"unknown model", replaced("ex_type=VR-6200EX", "ex_type=VR-9999XX")},
+        {"model NONE", replaced("ex_type=VR-6200EX", "ex_type=NONE")},
+    };
+    for (const auto& [what, text] : refused)
+        EXPECT_EQ(DownloadedFileSlot(system_, text), std::nullopt) << what;
+}
+
+// A unit whose scheme is known gets its credentials with the first request:
+// after the run's first probe, every request of the unit is accepted as sent.
+TEST_F(SystemTransfer, OnlyTheFirstRequestOfAUnitGoesWithoutCredentials) {
+    for (sim::WebAuth auth : {sim::WebAuth::Basic, sim::WebAuth::Digest}) {
+        SCOPED_TRACE(auth == sim::WebAuth::Basic ? "basic" : "digest");
+        system_.Load();
+        BuildSite(2);
+        StartUnits(UnitsOf(system_), auth);
+        failures_.clear();
+        // "/", the station password fragment and the reset.
+        ChangeStationPasswordAll(system_, "4321", environment_, failures_);
+        // Then a whole download: "/" and the file.
+        DownloadAll(system_, environment_, failures_);
+        EXPECT_EQ(failures_, "");
+        for (size_t i = 0; i < 2; ++i) {
+            const sim::WebUnitState state = sim_->Unit(i);
+            int refused = 0;
+            for (const auto& request : state.requests)
+                refused += request.authorized ? 0 : 1;
+            EXPECT_EQ(AcceptedPaths(state),
+                      (std::vector<std::string>{"/", "/file_upload.cgi", "/reset.cgi", "/",
+                                                "/file_download.cgi"}));
+            // Basic: the scheme is learnt once for the whole program; Digest:
+            // each run's first request of a unit fetches a challenge.
+            EXPECT_EQ(refused, auth == sim::WebAuth::Basic ? 1 : 2);
+        }
+    }
 }
 
 }  // namespace
