@@ -240,9 +240,7 @@ void DesktopCommands::Download(QWidget* frame) {
     if (arrived > 0) {
         document_.Document().SetModifiedFlag(true);
     }
-    System& system = document_.GetSystem();
-    system.SetChanged();
-    system.NotifyObservers();
+    // The download announced the system's new content to its observers itself.
     emit SystemReattached();
     RefreshViews();
     if (failures.empty()) {

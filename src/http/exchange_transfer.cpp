@@ -344,8 +344,12 @@ int DownloadAll(System& system, const TransferEnvironment& environment, std::str
                 texts.push_back(got.files[i]);
             }
         }
+        // Observers let go before the group data and units change, and hear
+        // the system (itself as hint) once the files are read.
+        system.NotifyDetaching();
         EmptyGroupData(system);
         files::ReadExchangeFiles(system, texts);
+        system.NotifyRebuilt();
     }
     // Units that took only other credentials were given the system's; the
     // model's units take them too. Reading may have given a slot a new front
