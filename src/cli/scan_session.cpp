@@ -131,6 +131,11 @@ bool ScanSession::Search() {
     return controller_->GetState() == scan::NetworkSettingController::State::kIdle;
 }
 
+bool ScanSession::SearchComplete() const {
+    // The controller has said why already.
+    return controller_->SearchError().empty();
+}
+
 bool ScanSession::ConfigureAndWait() {
     if (!controller_->Configure()) {
         return false;
@@ -167,12 +172,12 @@ Json ScanSession::RowJson(std::size_t row) const {
     const scan::ScanElement& element = controller_->RowElement(row);
     Json unit = Json::object();
     unit["mac"] = element.MacKey();
-    unit["model"] = element.type;
+    unit["model"] = UnitTextToUtf8(element.type);
     unit["ip_address"] = scan::FormatIpv4(element.ip_address);
     unit["subnet_mask"] = scan::FormatIpv4(element.subnet_mask);
     unit["gateway"] = scan::FormatIpv4(element.gateway);
     unit["web_port"] = element.web_port;
-    unit["name"] = element.name;
+    unit["name"] = UnitTextToUtf8(element.name);
     return unit;
 }
 
@@ -190,7 +195,11 @@ void ScanSession::PrintRows(const std::vector<std::size_t>& rows) {
     for (std::size_t row : rows) {
         std::vector<std::string> cells;
         for (ScanColumn column : kColumns) {
-            cells.push_back(controller_->CellText(row, column));
+            const std::string text = controller_->CellText(row, column);
+            // The table escapes what could steer the terminal.
+            cells.push_back(column == ScanColumn::kName || column == ScanColumn::kModel
+                                ? UnitTextToUtf8(text)
+                                : text);
         }
         table.AddRow(std::move(cells));
     }

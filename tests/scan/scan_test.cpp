@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,14 +100,78 @@ TEST_F(ScanOverLoopback, BurstOfAnswersIsNotLost) {
     EXPECT_EQ(scan_->GetResults().size(), 200u);
 }
 
-TEST_F(ScanOverLoopback, SearchEndedByEmptyDatagramStillFinishesOnce) {
-    StartSimulator({});
-    ScriptedPeer peer(reactor_, network_.port, [](const Datagram&) {
-        return std::vector<Datagram>{MakeReport(SettingsOf(Unit(5)), "VR-6200EX"), Datagram{}};
+TEST_F(ScanOverLoopback, EmptyDatagramsAndStrayAcknowledgementsDoNotEndTheSearch) {
+    // The simulator sends an empty datagram and a write and a reset
+    // acknowledgement nobody asked for before its reports; a peer sends an
+    // empty datagram between two reports.
+    sim::UdpResponderOptions faults;
+    faults.empty_datagrams = true;
+    faults.stray_acks = true;
+    StartSimulator({Unit(0), Unit(1)}, faults);
+    ScriptedPeer peer(reactor_, network_.port, [](const Datagram& received) {
+        if (received.empty() || received[0] != Command::kRequestCode) {
+            return std::vector<Datagram>{};
+        }
+        return std::vector<Datagram>{MakeReport(SettingsOf(Unit(5)), "VR-6200EX"), Datagram{},
+                                     MakeReport(SettingsOf(Unit(6)), "VR-6200EX")};
     });
     SearchAndWait();
-    EXPECT_EQ(scan_->GetResults().size(), 1u);
-    // The time-out that was armed must not end the search a second time.
+    EXPECT_EQ(scan_->GetResults().size(), 4u);
+    EXPECT_TRUE(scan_->SearchError().empty()) << scan_->SearchError();
+    EXPECT_TRUE(listener_.write_acks.empty());
+    EXPECT_TRUE(listener_.reset_acks.empty());
+    // The search ran to its time-out, once.
+    reactor_.RunUntil([] { return false; }, FastTimings().request * 2);
+    EXPECT_EQ(listener_.scans_finished, 1);
+}
+
+// The one UDP socket of this process bound to 127.0.0.1 with a port of the
+// system's choice: the running sequencer's.
+int SequencerSocket(std::uint16_t other_port) {
+    for (int fd = 3; fd < 1024; ++fd) {
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        int type = 0;
+        socklen_t type_length = sizeof type;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_family == AF_INET && local.sin_addr.s_addr == htonl(kLoopback) &&
+            ntohs(local.sin_port) != other_port &&
+            getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_DGRAM) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+TEST_F(ScanOverLoopback, SearchEndedByAReceiveErrorSaysSo) {
+    StartSimulator({});
+    scan_->AddListener(&listener_);
+    ASSERT_TRUE(scan_->StartScan());
+    const int sequencer_socket = SequencerSocket(0);
+    ASSERT_GE(sequencer_socket, 0);
+
+    // A socket with a pending error takes the sequencer's place: a datagram
+    // to a closed loopback port is refused, and the refusal waits on it.
+    sockaddr_in closed{};
+    closed.sin_family = AF_INET;
+    closed.sin_addr.s_addr = htonl(kLoopback);
+    const int gone = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(gone, reinterpret_cast<sockaddr*>(&closed), sizeof closed), 0);
+    socklen_t length = sizeof closed;
+    getsockname(gone, reinterpret_cast<sockaddr*>(&closed), &length);
+    close(gone);
+    const int refused = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(refused, reinterpret_cast<sockaddr*>(&closed), sizeof closed), 0);
+    ASSERT_EQ(send(refused, "x", 1, 0), 1);
+    pollfd pending{refused, POLLIN, 0};
+    ASSERT_EQ(poll(&pending, 1, 1000), 1);
+    ASSERT_NE(pending.revents & POLLERR, 0);
+    ASSERT_EQ(dup2(refused, sequencer_socket), sequencer_socket);
+    close(refused);
+
+    RunUntil([&] { return listener_.scans_finished == 1; });
+    EXPECT_NE(scan_->SearchError().find("receive"), std::string::npos) << scan_->SearchError();
+    // It ended before its time-out, and the time-out does not end it again.
     reactor_.RunUntil([] { return false; }, FastTimings().request * 2);
     EXPECT_EQ(listener_.scans_finished, 1);
 }
@@ -152,6 +218,18 @@ TEST_F(ScanOverLoopback, UnacknowledgedWriteEndsAsFailureAndItsSequencerIsReused
     EXPECT_EQ(scan_->GetResults().size(), 1u);
 }
 
+TEST_F(ScanOverLoopback, WriteAnsweredWithAResetAcknowledgementIsUnanswered) {
+    sim::SimUnit wrong = Unit(0);
+    wrong.wrong_ack = true;
+    StartSimulator({wrong});
+    SearchAndWait();
+    ASSERT_TRUE(scan_->WriteSettings(*scan_->FindElement(FormatMacKey(wrong.mac))));
+    RunUntil([&] { return !listener_.write_failures.empty(); });
+    EXPECT_EQ(listener_.write_failures, std::vector<MacAddress>{wrong.mac});
+    EXPECT_TRUE(listener_.write_acks.empty());
+    EXPECT_TRUE(listener_.reset_acks.empty());
+}
+
 TEST_F(ScanOverLoopback, AckInAnotherUnitsNameLeavesTheAddressedUnitUnanswered) {
     StartSimulator({});
     const MacAddress other = Unit(9).mac;
@@ -190,12 +268,30 @@ TEST_F(ScanOverLoopback, LoopbackGuardRefusesOtherDestinationsBeforeSending) {
     RunUntil([&] { return listener_.write_failures.size() == 1; });
 }
 
-TEST_F(ScanOverLoopback, CheckCodeUsesTheBindAddress) {
-    StartSimulator({Unit(0)});
-    EXPECT_EQ(scan_->LocalAddress(), kLoopback);
-    SearchAndWait();
-    EXPECT_EQ(responder_->GetCounters().requests, 1);
-    EXPECT_EQ(responder_->GetCounters().check_mismatches, 0);
+TEST_F(ScanOverLoopback, CheckCodeUsesTheAddressTheDatagramLeavesFrom) {
+    // Units that ignore a command whose check code does not fit its sender.
+    sim::UdpResponderOptions strict;
+    strict.ignore_bad_check = true;
+    for (const std::optional<Ipv4>& bind :
+         {std::optional<Ipv4>(kLoopback), std::optional<Ipv4>()}) {
+        SCOPED_TRACE(bind ? "bound" : "not bound");
+        network_.bind_address = bind;
+        StartSimulator({Unit(0)}, strict);
+        EXPECT_EQ(scan_->LocalAddress(), kLoopback);
+        SearchAndWait();
+        EXPECT_EQ(scan_->GetResults().size(), 1u);
+        EXPECT_EQ(responder_->GetCounters().check_mismatches, 0);
+    }
+}
+
+TEST_F(ScanOverLoopback, LoopbackGuardRefusesAnotherBindAddress) {
+    network_.bind_address = 0xC0000201u;  // 192.0.2.1
+    network_.port = 47999;
+    scan_ = std::make_unique<Scan>(reactor_, network_, FastTimings());
+    scan_->AddListener(&listener_);
+    EXPECT_FALSE(scan_->StartScan());
+    EXPECT_NE(scan_->LastError().find("refused to bind"), std::string::npos) << scan_->LastError();
+    RunUntil([&] { return listener_.scans_finished == 1; });
 }
 
 // Export
