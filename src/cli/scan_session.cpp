@@ -37,8 +37,21 @@ CliScanUi::~CliScanUi() {
 }
 
 void CliScanUi::ShowMessage(const std::string& message) {
+    // Messages may quote what units report (a name that was not applied):
+    // each line is shown in UTF-8 with its control characters escaped.
+    std::string shown;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = message.find('\n', start);
+        shown += EscapeControls(UnitTextToUtf8(message.substr(start, end - start)));
+        if (end == std::string::npos) {
+            break;
+        }
+        shown += '\n';
+        start = end + 1;
+    }
     line_.Clear();
-    context_.Message(message);
+    context_.Message(shown);
     Redraw();
 }
 

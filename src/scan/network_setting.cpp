@@ -30,6 +30,23 @@ std::string FormatStrings(const std::string& pattern, const std::vector<std::str
     return text;
 }
 
+// A value a unit reported, fit to stand in one line of a message: control
+// characters as escapes such as \x0A.
+std::string OneLine(const std::string& value) {
+    std::string line;
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            line += code;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -205,7 +222,7 @@ void NetworkSettingController::CompareWritten() {
                 mismatches_.push_back(Mismatch{key, column, before, now});
                 message += "\n" + FormatStrings(text::kNotApplyingLine,
                                                 {key, kScanColumnHeaders[static_cast<int>(column)],
-                                                 now, before});
+                                                 OneLine(now), OneLine(before)});
             }
         }
     }

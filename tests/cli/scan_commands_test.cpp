@@ -226,8 +226,9 @@ TEST_F(CliTest, WritesThatWereNotAppliedFailWithOne) {
 TEST_F(CliTest, UnitNamesCannotSteerTheTerminal) {
     // Escape sequences, a tab, a line break and a Windows-1252 letter (0xDC).
     const std::string name = "\x1B]0;x\x07\x1B[2J\tA\nB\xDC";
+    // The unit also keeps its name when told a new one.
     ASSERT_TRUE(StartUnits(
-        {"--units", "0", "--unit",
+        {"--units", "0", "--ack-without-apply", "--unit",
          "00-1B-62-00-00-01,192.168.0.11,255.255.255.0,192.168.0.1," + name + ",80,VR-6200EX"}));
     const ProcessResult text = CliScan({"scan"});
     ASSERT_EQ(text.exit_code, 0) << text.err;
@@ -241,6 +242,13 @@ TEST_F(CliTest, UnitNamesCannotSteerTheTerminal) {
     EXPECT_EQ(json.out.find('\x1B'), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(json.out)["units"][0]["name"],
               "\x1B]0;x\x07\x1B[2J\tA\nB\xC3\x9C");
+
+    // Messages that quote a unit's name escape it too.
+    const ProcessResult kept = CliScan({"netset", "00-1B-62-00-00-01", "--name", "NEW"});
+    EXPECT_EQ(kept.exit_code, 1) << kept.err;
+    EXPECT_EQ(kept.err.find('\x1B'), std::string::npos);
+    EXPECT_THAT(kept.err, HasSubstr("00-1B-62-00-00-01: Name is \\x1B]0;x\\x07\\x1B[2J\\x09A"
+                                    "\\x0AB\xC3\x9C, written NEW"));
 }
 
 TEST_F(CliTest, AddressOptionsAreCheckedAtStart) {

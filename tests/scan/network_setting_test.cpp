@@ -301,6 +301,9 @@ TEST_F(NetworkSettings, SearchAndConfigurationEndEvenWhenTheEngineNeverSaysSo) {
     EXPECT_EQ(controller_->Unanswered(), std::vector<std::string>{FormatMacKey(silent.mac)});
     RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
     EXPECT_EQ(ui_.open_progress, 0);
+    // Both go before the reactor they were built on.
+    controller_.reset();
+    scan_.reset();
 }
 
 TEST_F(NetworkSettings, RescanIsComparedWithWhatWasWritten) {
