@@ -306,6 +306,23 @@ TEST_F(NetworkSettings, SearchAndConfigurationEndEvenWhenTheEngineNeverSaysSo) {
     scan_.reset();
 }
 
+TEST_F(NetworkSettings, SearchEndedByAReceiveErrorSaysSo) {
+    ListUnits({});
+    ui_.messages.clear();
+    ASSERT_TRUE(controller_->StartSearch());
+    ASSERT_TRUE(BreakRunningSequencer());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_EQ(ui_.open_progress, 0);
+    EXPECT_EQ(ui_.messages,
+              (std::vector<std::string>{"The search ended early: receive: Connection refused",
+                                        "0 unit(s) found."}));
+    EXPECT_EQ(controller_->SearchError(), ui_.messages.front());
+    // The next search runs normally again.
+    ASSERT_TRUE(controller_->StartSearch());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_TRUE(controller_->SearchError().empty());
+}
+
 TEST_F(NetworkSettings, RescanIsComparedWithWhatWasWritten) {
     sim::SimUnit stubborn = Unit(1);
     stubborn.ack_without_apply = true;  // acknowledges, keeps its settings

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,49 +123,11 @@ TEST_F(ScanOverLoopback, EmptyDatagramsAndStrayAcknowledgementsDoNotEndTheSearch
     EXPECT_EQ(listener_.scans_finished, 1);
 }
 
-// The one UDP socket of this process bound to 127.0.0.1 with a port of the
-// system's choice: the running sequencer's.
-int SequencerSocket(std::uint16_t other_port) {
-    for (int fd = 3; fd < 1024; ++fd) {
-        sockaddr_in local{};
-        socklen_t length = sizeof local;
-        int type = 0;
-        socklen_t type_length = sizeof type;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
-            local.sin_family == AF_INET && local.sin_addr.s_addr == htonl(kLoopback) &&
-            ntohs(local.sin_port) != other_port &&
-            getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 && type == SOCK_DGRAM) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 TEST_F(ScanOverLoopback, SearchEndedByAReceiveErrorSaysSo) {
     StartSimulator({});
     scan_->AddListener(&listener_);
     ASSERT_TRUE(scan_->StartScan());
-    const int sequencer_socket = SequencerSocket(0);
-    ASSERT_GE(sequencer_socket, 0);
-
-    // A socket with a pending error takes the sequencer's place: a datagram
-    // to a closed loopback port is refused, and the refusal waits on it.
-    sockaddr_in closed{};
-    closed.sin_family = AF_INET;
-    closed.sin_addr.s_addr = htonl(kLoopback);
-    const int gone = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(bind(gone, reinterpret_cast<sockaddr*>(&closed), sizeof closed), 0);
-    socklen_t length = sizeof closed;
-    getsockname(gone, reinterpret_cast<sockaddr*>(&closed), &length);
-    close(gone);
-    const int refused = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(connect(refused, reinterpret_cast<sockaddr*>(&closed), sizeof closed), 0);
-    ASSERT_EQ(send(refused, "x", 1, 0), 1);
-    pollfd pending{refused, POLLIN, 0};
-    ASSERT_EQ(poll(&pending, 1, 1000), 1);
-    ASSERT_NE(pending.revents & POLLERR, 0);
-    ASSERT_EQ(dup2(refused, sequencer_socket), sequencer_socket);
-    close(refused);
+    ASSERT_TRUE(BreakRunningSequencer());
 
     RunUntil([&] { return listener_.scans_finished == 1; });
     EXPECT_NE(scan_->SearchError().find("receive"), std::string::npos) << scan_->SearchError();
