@@ -103,6 +103,19 @@ bool Context::ScanSettings(scan::ScanNetwork& network, scan::ScanTimings& timing
               " lies outside 127.0.0.0/8");
         return false;
     }
+    if (network.bind_address) {
+        if (network.loopback_only && !scan::IsLoopback(*network.bind_address)) {
+            Error("--loopback-only: the bind address " + options_.bind +
+                  " lies outside 127.0.0.0/8");
+            return false;
+        }
+        // Checked now, not when the first command goes out.
+        std::string why;
+        if (!scan::CanBindTo(*network.bind_address, why)) {
+            Error("--bind: not an address of this host: " + why);
+            return false;
+        }
+    }
     using std::chrono::milliseconds;
     if (options_.scan_timeout_ms >= 0) {
         timings.request = milliseconds(options_.scan_timeout_ms);

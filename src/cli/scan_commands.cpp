@@ -42,23 +42,43 @@ bool AllMacsWellFormed(Context& context, const std::vector<std::string>& macs) {
     return true;
 }
 
+// The key of a compared value in the JSON output, as in a unit's object.
+const char* JsonKey(ScanColumn column) {
+    switch (column) {
+        case ScanColumn::kIpAddress:
+            return "ip_address";
+        case ScanColumn::kSubnetMask:
+            return "subnet_mask";
+        case ScanColumn::kGateway:
+            return "gateway";
+        case ScanColumn::kWebPort:
+            return "web_port";
+        case ScanColumn::kName:
+            return "name";
+        default:
+            return "";
+    }
+}
+
 // Writes the ticked units, waits for the re-scan and prints the given units
-// as they now answer. Exit 1 when a unit did not acknowledge or did not
-// answer the re-scan.
+// as they now answer. Exit 1 when a unit did not acknowledge, did not answer
+// the re-scan, or reports other values than were written, or when the
+// re-scan was incomplete.
 int WriteAndReport(Context& context, ScanSession& session, const std::vector<std::string>& keys) {
     const bool ended = session.ConfigureAndWait();
-    const std::vector<std::string>& unanswered = session.Controller().Unanswered();
+    const scan::NetworkSettingController& controller = session.Controller();
+    const std::vector<std::string>& unanswered = controller.Unanswered();
     std::vector<std::size_t> rows;
     std::vector<std::string> missing;
     for (const std::string& key : keys) {
-        if (std::optional<std::size_t> row = session.FindRow(key)) {
+        // Until the re-scan has ended the list holds the values meant to be
+        // written, not the units' own: nothing of it is shown.
+        std::optional<std::size_t> row = ended ? session.FindRow(key) : std::nullopt;
+        if (row) {
             rows.push_back(*row);
         } else {
             missing.push_back(key);
         }
-    }
-    for (const std::string& key : missing) {
-        context.Error("unit " + key + " did not answer the search after the change");
     }
     if (context.Json()) {
         Json result = Json::object();
@@ -66,14 +86,26 @@ int WriteAndReport(Context& context, ScanSession& session, const std::vector<std
         for (std::size_t row : rows) {
             units.push_back(session.RowJson(row));
         }
+        Json mismatches = Json::array();
+        for (const auto& mismatch : controller.Mismatches()) {
+            Json entry = Json::object();
+            entry["mac"] = mismatch.mac_key;
+            entry["field"] = JsonKey(mismatch.column);
+            entry["written"] = UnitTextToUtf8(mismatch.written);
+            entry["found"] = UnitTextToUtf8(mismatch.found);
+            mismatches.push_back(entry);
+        }
         result["units"] = units;
         result["unanswered"] = unanswered;
         result["missing"] = missing;
+        result["not_applied"] = mismatches;
         PrintJson(context.Out(), result);
     } else {
         session.PrintRows(rows);
     }
-    return ended && unanswered.empty() && missing.empty() ? kExitOk : kExitUnitFailed;
+    const bool all_applied = controller.Mismatches().empty() && missing.empty();
+    return ended && session.SearchComplete() && unanswered.empty() && all_applied ? kExitOk
+                                                                                  : kExitUnitFailed;
 }
 
 // The given MAC keys without repeats, in the order given.
@@ -106,6 +138,7 @@ class ScanCommand : public Command {
         if (!session.Search()) {
             return kExitUnitFailed;
         }
+        // What an incomplete search found is still shown, and exported.
         if (context.Json()) {
             Json units = Json::array();
             for (std::size_t row : session.AllRows()) {
@@ -121,7 +154,7 @@ class ScanCommand : public Command {
             context.Error("cannot write " + csv_);
             return kExitBadInput;
         }
-        return kExitOk;
+        return session.SearchComplete() ? kExitOk : kExitUnitFailed;
     }
 
   private:
@@ -152,7 +185,8 @@ class NetsetCommand : public Command {
         if (!session.Open()) {
             return kExitBadInput;
         }
-        if (!session.Search()) {
+        // Nothing is written on the strength of an incomplete search.
+        if (!session.Search() || !session.SearchComplete()) {
             return kExitUnitFailed;
         }
         const std::optional<std::vector<std::size_t>> rows = RowsOf(context, session, {mac_});
@@ -224,11 +258,12 @@ class AssignCommand : public Command {
             return kExitBadInput;
         }
         scan::NetworkSettingController& controller = session.Controller();
-        // The range is checked before anything goes out on the network.
+        // The range is checked before anything goes out on the network; its
+        // fit with each unit's subnet once the units have answered.
         if (!controller.SetAssignmentRange(start_, count_)) {
             return kExitBadInput;
         }
-        if (!session.Search()) {
+        if (!session.Search() || !session.SearchComplete()) {
             return kExitUnitFailed;
         }
         const std::optional<std::vector<std::size_t>> rows = RowsOf(context, session, macs_);
@@ -238,7 +273,11 @@ class AssignCommand : public Command {
         for (std::size_t row : *rows) {
             controller.SetTicked(row, true);
         }
-        controller.AutoAssign();
+        // A range that would give a unit its subnet's network or broadcast
+        // address (or any other address no unit can have) writes nothing.
+        if (!controller.AutoAssign()) {
+            return kExitBadInput;
+        }
         // Report in the list's order, which is the order addresses were given.
         std::vector<std::string> keys = UniqueKeys(macs_);
         std::sort(keys.begin(), keys.end());

@@ -37,8 +37,21 @@ CliScanUi::~CliScanUi() {
 }
 
 void CliScanUi::ShowMessage(const std::string& message) {
+    // Messages may quote what units report (a name that was not applied):
+    // each line is shown in UTF-8 with its control characters escaped.
+    std::string shown;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = message.find('\n', start);
+        shown += EscapeControls(UnitTextToUtf8(message.substr(start, end - start)));
+        if (end == std::string::npos) {
+            break;
+        }
+        shown += '\n';
+        start = end + 1;
+    }
     line_.Clear();
-    context_.Message(message);
+    context_.Message(shown);
     Redraw();
 }
 
@@ -131,6 +144,11 @@ bool ScanSession::Search() {
     return controller_->GetState() == scan::NetworkSettingController::State::kIdle;
 }
 
+bool ScanSession::SearchComplete() const {
+    // The controller has said why already.
+    return controller_->SearchError().empty();
+}
+
 bool ScanSession::ConfigureAndWait() {
     if (!controller_->Configure()) {
         return false;
@@ -167,12 +185,12 @@ Json ScanSession::RowJson(std::size_t row) const {
     const scan::ScanElement& element = controller_->RowElement(row);
     Json unit = Json::object();
     unit["mac"] = element.MacKey();
-    unit["model"] = element.type;
+    unit["model"] = UnitTextToUtf8(element.type);
     unit["ip_address"] = scan::FormatIpv4(element.ip_address);
     unit["subnet_mask"] = scan::FormatIpv4(element.subnet_mask);
     unit["gateway"] = scan::FormatIpv4(element.gateway);
     unit["web_port"] = element.web_port;
-    unit["name"] = element.name;
+    unit["name"] = UnitTextToUtf8(element.name);
     return unit;
 }
 
@@ -190,7 +208,11 @@ void ScanSession::PrintRows(const std::vector<std::size_t>& rows) {
     for (std::size_t row : rows) {
         std::vector<std::string> cells;
         for (ScanColumn column : kColumns) {
-            cells.push_back(controller_->CellText(row, column));
+            const std::string text = controller_->CellText(row, column);
+            // The table escapes what could steer the terminal.
+            cells.push_back(column == ScanColumn::kName || column == ScanColumn::kModel
+                                ? UnitTextToUtf8(text)
+                                : text);
         }
         table.AddRow(std::move(cells));
     }

@@ -55,6 +55,9 @@ class ScanSession {
     // Searches and waits for the end of the search. False when the search
     // could not be sent (with a message).
     bool Search();
+    // False when the last search ended early or did not end in time, so
+    // that units may be missing (the message has been shown).
+    bool SearchComplete() const;
     // Writes the ticked units and waits until the re-scan that follows has
     // ended. False when the run did not end in time.
     bool ConfigureAndWait();

@@ -7,7 +7,9 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vr6200::scan {
 
@@ -105,9 +107,57 @@ std::optional<Ipv4> InterfaceAddress() {
 
 }  // namespace
 
-Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address) {
+std::optional<Ipv4> SourceAddressFor(Ipv4 destination, std::uint16_t port) {
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return std::nullopt;
+    }
+    // Connecting a datagram socket only picks the route and the source
+    // address; nothing goes out.
+    const int enable = 1;
+    setsockopt(probe, SOL_SOCKET, SO_BROADCAST, &enable, sizeof enable);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(destination);
+    std::optional<Ipv4> found;
+    if (connect(probe, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) {
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_addr.s_addr != htonl(INADDR_ANY)) {
+            found = ntohl(local.sin_addr.s_addr);
+        }
+    }
+    close(probe);
+    return found;
+}
+
+bool CanBindTo(Ipv4 address, std::string& error) {
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = 0;
+    local.sin_addr.s_addr = htonl(address);
+    const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    if (!bound) {
+        error = FormatIpv4(address) + ": " + std::strerror(errno);
+    }
+    close(probe);
+    return bound;
+}
+
+Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address, Ipv4 destination,
+                      std::uint16_t port) {
     if (bind_address && *bind_address != 0) {
         return *bind_address;
+    }
+    if (auto address = SourceAddressFor(destination, port)) {
+        return *address;
     }
     if (auto address = HostNameAddress()) {
         return *address;

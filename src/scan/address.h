@@ -25,10 +25,21 @@ bool IsValidHostAddress(Ipv4 address);
 bool IsValidSubnetMask(Ipv4 mask);
 bool IsHostWithinMask(Ipv4 address, Ipv4 mask);
 
-// The address the check code of every sent command is computed with: the
-// bind address when one is given; otherwise the first non-loopback IPv4
-// address that the host name resolves to; otherwise the address of the first
-// interface that is up and not loopback; otherwise 0.0.0.0.
-Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address);
+// The address the units check the code of every sent command against: the
+// source address of the datagram as it leaves. That is the bind address when
+// one is given; otherwise the address the system picks for `destination`
+// (found by connecting a socket, which sends nothing); only when no route
+// leads there, the first non-loopback address of the host name, then of the
+// interfaces, then 0.0.0.0.
+Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address, Ipv4 destination,
+                      std::uint16_t port);
+
+// The source address the system picks for datagrams to `destination`;
+// nothing when no route leads there.
+std::optional<Ipv4> SourceAddressFor(Ipv4 destination, std::uint16_t port);
+
+// True when a socket can be bound to `address` on this host (an address of
+// one of its interfaces, or 0.0.0.0); otherwise false with `error` set.
+bool CanBindTo(Ipv4 address, std::string& error);
 
 }  // namespace vr6200::scan

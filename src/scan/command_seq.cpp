@@ -33,6 +33,19 @@ std::chrono::milliseconds CommandSeq::TimeoutFor(std::uint8_t code, const Comman
     }
 }
 
+std::uint8_t CommandSeq::AnswerCode(std::uint8_t command_code) {
+    switch (command_code) {
+        case Command::kRequestCode:
+            return Command::kReportCode;
+        case Command::kWriteCode:
+            return Command::kWriteAckCode;
+        case Command::kResetCode:
+            return Command::kResetAckCode;
+        default:
+            return 0;  // no answer is taken
+    }
+}
+
 void CommandSeq::Fail(const std::string& what) {
     last_error_ = what;
     if (errno != 0) {
@@ -56,9 +69,15 @@ int CommandSeq::Send(const Command& command) {
     timer_ = reactor_.StartTimer(TimeoutFor(command_code_, command), [this] { OnTimeout(); });
 
     errno = 0;
+    ended_by_error_ = false;
     if (network_.loopback_only && !IsLoopback(network_.destination)) {
         last_error_ = "refused to send to " + FormatIpv4(network_.destination) +
                       ": only loopback destinations are allowed";
+        return -1;
+    }
+    if (network_.loopback_only && network_.bind_address && !IsLoopback(*network_.bind_address)) {
+        last_error_ = "refused to bind to " + FormatIpv4(*network_.bind_address) +
+                      ": only loopback addresses are allowed";
         return -1;
     }
     if (!OpenSocket()) {
@@ -169,15 +188,21 @@ void CommandSeq::OnReadable() {
             receiving_ = false;
             return;
         }
-        if (length <= 0) {
+        if (length < 0) {
             Fail("receive");
+            ended_by_error_ = true;
             EndWithoutAnswer();
             return;
         }
-        if (static_cast<std::size_t>(length) > sizeof buffer) {
-            continue;  // oversized: not one of the units' messages
+        if (length == 0 || static_cast<std::size_t>(length) > sizeof buffer) {
+            continue;  // empty or oversized: not one of the units' messages
         }
         const auto count = static_cast<std::size_t>(length);
+        // Each sequence takes only the answers to its own command; anything
+        // else that arrives on its socket is skipped like noise.
+        if (buffer[0] != AnswerCode(command_code_)) {
+            continue;
+        }
         switch (buffer[0]) {
             case Command::kReportCode:
                 owner_.OnReport(CmdReport(buffer, count));

@@ -18,7 +18,8 @@ struct ScanNetwork {
     Ipv4 destination = 0xFFFFFFFFu;  // 255.255.255.255
     std::uint16_t port = 15000;
     std::optional<Ipv4> bind_address;
-    // Refuse, before anything is sent, every destination outside 127.0.0.0/8.
+    // Refuse, before anything is sent, a destination or a bind address
+    // outside 127.0.0.0/8.
     bool loopback_only = false;
 };
 
@@ -41,11 +42,11 @@ class CommandSeqOwner {
     virtual void OnReport(const CmdReport& report) = 0;
     virtual void OnWriteAck(CommandSeq& sequencer, const CmdWriteAck& ack) = 0;
     virtual void OnResetAck(CommandSeq& sequencer, const CmdResetAck& ack) = 0;
-    // The search is over: at its time-out, or earlier when the socket failed
-    // or an empty datagram arrived.
+    // The search is over: at its time-out, or earlier when receiving failed
+    // (the sequencer's EndedByError() then tells).
     virtual void OnRequestTimeout(CommandSeq& sequencer) = 0;
-    // A write or reset ended without an acknowledgement (time-out, socket
-    // failure or empty datagram). `command_code` is the sent command's code
+    // A write or reset ended without an acknowledgement (time-out or socket
+    // failure). `command_code` is the sent command's code
     // and `mac` the unit it was addressed to.
     virtual void OnNoAck(CommandSeq& sequencer, std::uint8_t command_code,
                          const MacAddress& mac) = 0;
@@ -54,7 +55,9 @@ class CommandSeqOwner {
 // Runs one command at a time: opens a fresh UDP socket, broadcasts the
 // command once, and hands every answer that arrives on that socket to the
 // owner until the command's time-out (a request) or the first acknowledgement
-// (a write or a reset). Answers are matched to commands by socket alone.
+// of the command's own kind (a write or a reset). Answers are matched to
+// commands by socket and by kind; empty datagrams and answers of another kind
+// are skipped.
 class CommandSeq {
   public:
     // Received datagrams longer than this are dropped.
@@ -78,6 +81,13 @@ class CommandSeq {
     // The local port of the open socket, 0 when none.
     std::uint16_t LocalPort() const;
     const std::string& LastError() const { return last_error_; }
+    // True when the last sequence ended early because receiving failed
+    // (LastError() says how), not at its time-out or by its answer.
+    bool EndedByError() const { return ended_by_error_; }
+    // The code of the answer a command's sequence takes (a report for a
+    // request, a write acknowledgement for a write, a reset acknowledgement
+    // for a reset).
+    static std::uint8_t AnswerCode(std::uint8_t command_code);
 
   private:
     void OnReadable();
@@ -98,6 +108,7 @@ class CommandSeq {
     int socket_ = -1;
     bool finished_ = false;
     bool receiving_ = false;
+    bool ended_by_error_ = false;
     std::uint8_t command_code_ = 0;
     MacAddress command_mac_{};
     std::string last_error_;

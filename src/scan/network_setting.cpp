@@ -15,6 +15,38 @@ std::string Format(const char* pattern, int first, int second = 0) {
     return buffer;
 }
 
+// `pattern` with each "%s" replaced by the next of `values`.
+std::string FormatStrings(const std::string& pattern, const std::vector<std::string>& values) {
+    std::string text;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%s") == 0 && next < values.size()) {
+            text += values[next++];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+// A value a unit reported, fit to stand in one line of a message: control
+// characters as escapes such as \x0A.
+std::string OneLine(const std::string& value) {
+    std::string line;
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            line += code;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -68,6 +100,23 @@ NetworkSettingController::NetworkSettingController(Scan& scan, Reactor& reactor,
 NetworkSettingController::~NetworkSettingController() {
     scan_.RemoveListener(this);
     StopRescanTimer();
+    StopWatchdog();
+}
+
+void NetworkSettingController::ArmWatchdog(std::chrono::milliseconds delay,
+                                           std::function<void()> action) {
+    StopWatchdog();
+    watchdog_ = reactor_.StartTimer(delay + kWatchdogMargin, [this, action = std::move(action)] {
+        watchdog_ = 0;
+        action();
+    });
+}
+
+void NetworkSettingController::StopWatchdog() {
+    if (watchdog_ != 0) {
+        reactor_.StopTimer(watchdog_);
+        watchdog_ = 0;
+    }
 }
 
 void NetworkSettingController::StopRescanTimer() {
@@ -95,8 +144,15 @@ bool NetworkSettingController::StartSearch() {
 void NetworkSettingController::BeginSearch() {
     ClearRows();
     state_ = State::kSearching;
+    search_error_.clear();
     ui_.RowsChanged();
     ui_.CommandsChanged();
+    // Should the engine never say that the search is over, the controller
+    // ends it itself shortly after the request's time-out.
+    ArmWatchdog(scan_.Timings().request, [this] {
+        search_error_ = text::kSearchDidNotEnd;
+        FinishSearch();
+    });
     scan_.StartScan();
     ui_.SetStatus(text::kScanningNow);
     if (!progress_open_) {
@@ -106,6 +162,19 @@ void NetworkSettingController::BeginSearch() {
 }
 
 void NetworkSettingController::OnScanFinished() {
+    // Only the search this controller started; a late end after the
+    // watchdog has ended it changes nothing.
+    if (state_ != State::kSearching) {
+        return;
+    }
+    if (!scan_.SearchError().empty()) {
+        search_error_ = FormatStrings(text::kSearchEndedEarly, {scan_.SearchError()});
+    }
+    FinishSearch();
+}
+
+void NetworkSettingController::FinishSearch() {
+    StopWatchdog();
     if (progress_open_) {
         progress_open_ = false;
         ui_.EndProgress();
@@ -122,11 +191,52 @@ void NetworkSettingController::OnScanFinished() {
     ui_.CommandsChanged();
     const std::string found = Format(text::kUnitsFound, static_cast<int>(rows_.size()));
     ui_.SetStatus(found);
+    if (!search_error_.empty()) {
+        ui_.ShowMessage(search_error_);
+    }
     ui_.ShowMessage(found);
+    if (compare_after_search_) {
+        compare_after_search_ = false;
+        CompareWritten();
+    }
+}
+
+void NetworkSettingController::CompareWritten() {
+    mismatches_.clear();
+    not_found_.clear();
+    static constexpr ScanColumn kCompared[] = {ScanColumn::kIpAddress, ScanColumn::kSubnetMask,
+                                               ScanColumn::kGateway, ScanColumn::kWebPort,
+                                               ScanColumn::kName};
+    std::string message = text::kNotApplied;
+    for (const auto& [key, written] : written_) {
+        const ScanElement* found = scan_.FindElement(key);
+        if (found == nullptr) {
+            not_found_.push_back(key);
+            message += "\n" + FormatStrings(text::kNotFoundLine, {key});
+            continue;
+        }
+        for (ScanColumn column : kCompared) {
+            const std::string before = ElementText(written, column);
+            const std::string now = ElementText(*found, column);
+            if (before != now) {
+                mismatches_.push_back(Mismatch{key, column, before, now});
+                message += "\n" + FormatStrings(text::kNotApplyingLine,
+                                                {key, kScanColumnHeaders[static_cast<int>(column)],
+                                                 OneLine(now), OneLine(before)});
+            }
+        }
+    }
+    written_.clear();
+    if (!mismatches_.empty() || !not_found_.empty()) {
+        ui_.ShowMessage(message);
+    }
 }
 
 std::string NetworkSettingController::CellText(std::size_t row, ScanColumn column) const {
-    const ScanElement& element = RowElement(row);
+    return ElementText(RowElement(row), column);
+}
+
+std::string NetworkSettingController::ElementText(const ScanElement& element, ScanColumn column) {
     switch (column) {
         case ScanColumn::kSelect:
             return std::string();
@@ -274,23 +384,50 @@ bool NetworkSettingController::SetAssignmentRange(const std::string& start_typed
             Format(text::kEnterRangeCount, AssignmentRange::kMinCount, AssignmentRange::kMaxCount));
         return false;
     }
+    // Every address the range gives out must be one a unit can have,
+    // whatever its subnet: no multicast, no loopback, no wrap past the end.
+    for (int i = 1; i < count; ++i) {
+        const std::uint64_t address = std::uint64_t{start} + static_cast<std::uint64_t>(i);
+        if (address > 0xFFFFFFFFu || !IsValidHostAddress(static_cast<Ipv4>(address))) {
+            ui_.ShowMessage(std::string(text::kInvalidIpAddress) + "\n" +
+                            FormatIpv4(static_cast<Ipv4>(address)));
+            return false;
+        }
+    }
     range_.start = start;
     range_.count = count;
     return true;
 }
 
-void NetworkSettingController::AutoAssign() {
-    Ipv4 candidate = range_.start;
-    int assigned = 0;
-    for (std::size_t row = 0; row < rows_.size() && assigned < range_.count; ++row) {
+bool NetworkSettingController::AutoAssign() {
+    // First the whole plan, checked; then, only when every address is a
+    // valid host address of its unit's subnet, the change.
+    std::vector<std::pair<std::size_t, Ipv4>> plan;
+    std::uint64_t candidate = range_.start;
+    std::string refused;
+    for (std::size_t row = 0; row < rows_.size() && static_cast<int>(plan.size()) < range_.count;
+         ++row) {
         if (!rows_[row].ticked) {
             continue;
         }
-        rows_[row].element->ip_address = candidate;
-        ui_.RowChanged(row);
-        ++assigned;
+        const ScanElement& element = *rows_[row].element;
+        const auto address = static_cast<Ipv4>(candidate);
+        if (candidate > 0xFFFFFFFFu || !IsHostWithinMask(address, element.subnet_mask)) {
+            refused += "\n" + FormatIpv4(address) + " (" + element.MacKey() + ", " +
+                       FormatIpv4(element.subnet_mask) + ")";
+        }
+        plan.emplace_back(row, address);
         ++candidate;  // x.x.x.255 is followed by x.x.(x+1).0
     }
+    if (!refused.empty()) {
+        ui_.ShowMessage(text::kInvalidIpAddress + refused);
+        return false;
+    }
+    for (const auto& [row, address] : plan) {
+        rows_[row].element->ip_address = address;
+        ui_.RowChanged(row);
+    }
+    return true;
 }
 
 bool NetworkSettingController::Configure() {
@@ -300,11 +437,30 @@ bool NetworkSettingController::Configure() {
     awaiting_write_.clear();
     awaiting_reset_.clear();
     unanswered_.clear();
+    written_.clear();
+    mismatches_.clear();
+    not_found_.clear();
     resets_acknowledged_ = 0;
     state_ = State::kWriting;
+    // Each write ends by its acknowledgement or its time-out, each reset
+    // likewise; should the engine fail to say so, the units still waited
+    // for count as unanswered.
+    ArmWatchdog(scan_.Timings().write + scan_.Timings().reset, [this] {
+        if (state_ != State::kWriting) {
+            return;
+        }
+        for (const std::set<std::string>* waiting : {&awaiting_write_, &awaiting_reset_}) {
+            unanswered_.insert(unanswered_.end(), waiting->begin(), waiting->end());
+        }
+        awaiting_write_.clear();
+        awaiting_reset_.clear();
+        FinishWritingIfDone();
+    });
     for (const Row& row : rows_) {
         if (row.ticked) {
-            awaiting_write_.insert(row.element->MacKey());
+            const std::string key = row.element->MacKey();
+            awaiting_write_.insert(key);
+            written_[key] = *row.element;
             scan_.WriteSettings(*row.element);
         }
     }
@@ -365,7 +521,9 @@ void NetworkSettingController::FinishWritingIfDone() {
     if (state_ != State::kWriting || !awaiting_write_.empty() || !awaiting_reset_.empty()) {
         return;
     }
+    StopWatchdog();
     state_ = State::kWaitingForRescan;
+    compare_after_search_ = true;
     if (!unanswered_.empty()) {
         std::string message = text::kNoAnswer;
         for (const std::string& key : unanswered_) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ inline constexpr const char* kEnterNumber = "Enter number. (%d-%d)";
 inline constexpr const char* kEnterName = "Enter using up to 8 characters.";
 inline constexpr const char* kEnterRangeCount = "Please enter an integer between %d and %d.";
 inline constexpr const char* kNoAnswer = "Connection failure to the following units.";
+inline constexpr const char* kSearchEndedEarly = "The search ended early: %s";
+inline constexpr const char* kSearchDidNotEnd = "The search did not end in time.";
+inline constexpr const char* kNotApplied = "The following units do not show the settings written.";
+inline constexpr const char* kNotApplyingLine = "%s: %s is %s, written %s";
+inline constexpr const char* kNotFoundLine = "%s: did not answer the search";
 // The save command.
 inline constexpr const char* kCsvDefaultName = "scan.csv";
 inline constexpr const char* kCsvFilter = "CSV (Comma Separated Values) (*.csv)";
@@ -94,13 +101,28 @@ struct AssignmentRange {
 // units of known types, its check boxes, the checked cell edits, the subnet
 // mask, gateway and range settings, auto assignment, and the configuration
 // flow (write each ticked unit, reset it once the write is acknowledged,
-// search again after the last reset). Registered with `scan` for its life.
+// search again after the last reset, compare what the units now report with
+// what was written). Every search and every configuration ends, at the
+// latest shortly after its commands' time-outs. Registered with `scan` for
+// its life.
 class NetworkSettingController : private ScanListener {
   public:
     enum class State { kIdle, kSearching, kWriting, kWaitingForRescan };
 
     static constexpr std::chrono::milliseconds kScanProgressTime{5000};
     static constexpr std::chrono::milliseconds kWriteProgressTime{25000};
+    // How long after a command's time-out the controller stops waiting for
+    // the engine and ends the step itself.
+    static constexpr std::chrono::milliseconds kWatchdogMargin{1000};
+
+    // A value that a unit reports after the configuration, different from
+    // the value written to it.
+    struct Mismatch {
+        std::string mac_key;
+        ScanColumn column;
+        std::string written;
+        std::string found;
+    };
 
     // `known_types` are the unit model names that are listed (the registered
     // models except "NONE"); other units stay in the engine's results only.
@@ -119,6 +141,8 @@ class NetworkSettingController : private ScanListener {
     ScanElement& RowElement(std::size_t row) { return *rows_.at(row).element; }
     const ScanElement& RowElement(std::size_t row) const { return *rows_.at(row).element; }
     std::string CellText(std::size_t row, ScanColumn column) const;
+    // A cell's text for any element (the list's form of each value).
+    static std::string ElementText(const ScanElement& element, ScanColumn column);
     bool IsTicked(std::size_t row) const { return rows_.at(row).ticked; }
     void SetTicked(std::size_t row, bool ticked);
     void SelectAll();
@@ -137,16 +161,21 @@ class NetworkSettingController : private ScanListener {
     static constexpr const char* kSubnetMaskPreset = "255.255.255.0";
     static constexpr const char* kGatewayPreset = "0.0.0.0";
 
-    // The assignment range dialog's check. On success the range is stored
-    // here and the caller saves it in the system file.
+    // The assignment range dialog's check: a valid start address, a count
+    // from 1 to 80, and every address of the range a valid host address. On
+    // success the range is stored here and the caller saves it in the system
+    // file.
     bool SetAssignmentRange(const std::string& start_typed, int count);
     // Takes a range as stored in the system file, without the dialog's check.
     void LoadAssignmentRange(const AssignmentRange& range) { range_ = range; }
     const AssignmentRange& GetAssignmentRange() const { return range_; }
 
     // Gives the ticked rows, top to bottom, consecutive addresses from the
-    // range's start, at most the range's count of them.
-    void AutoAssign();
+    // range's start, at most the range's count of them. When one of those
+    // addresses is not a valid host address of its unit's subnet (a network
+    // or broadcast address, multicast, loopback) nothing changes: the
+    // message names each such address and the answer is false.
+    bool AutoAssign();
 
     // Writes every ticked unit. Answers false when nothing is ticked or the
     // tool is busy.
@@ -158,6 +187,14 @@ class NetworkSettingController : private ScanListener {
     // Units of the last configuration that did not acknowledge their write or
     // reset, as MAC keys.
     const std::vector<std::string>& Unanswered() const { return unanswered_; }
+    // After the search that follows a configuration: every written value
+    // that a unit does not report, and the written units that did not answer
+    // that search (as MAC keys).
+    const std::vector<Mismatch>& Mismatches() const { return mismatches_; }
+    const std::vector<std::string>& NotFoundAfterWrite() const { return not_found_; }
+    // Why the last search may be incomplete (receiving failed, or it did not
+    // end in time); empty when it ran normally.
+    const std::string& SearchError() const { return search_error_; }
 
     // Command availability.
     bool CanScan() const { return state_ == State::kIdle; }
@@ -179,6 +216,11 @@ class NetworkSettingController : private ScanListener {
 
     void ClearRows();
     void BeginSearch();
+    // Ends the running search: rebuilds the list and reports.
+    void FinishSearch();
+    void CompareWritten();
+    void ArmWatchdog(std::chrono::milliseconds delay, std::function<void()> action);
+    void StopWatchdog();
     // Once no write or reset is outstanding: tell the user who did not
     // answer, then search again (after the rescan delay when a unit restarts).
     void FinishWritingIfDone();
@@ -198,6 +240,14 @@ class NetworkSettingController : private ScanListener {
     std::vector<std::string> unanswered_;
     int resets_acknowledged_ = 0;
     Reactor::TimerId rescan_timer_ = 0;
+    Reactor::TimerId watchdog_ = 0;
+    std::string search_error_;
+    // What the running configuration wrote, by MAC key; compared with the
+    // units' answers to the search that follows it.
+    std::map<std::string, ScanElement> written_;
+    bool compare_after_search_ = false;
+    std::vector<Mismatch> mismatches_;
+    std::vector<std::string> not_found_;
 };
 
 }  // namespace vr6200::scan

@@ -21,7 +21,9 @@ Scan::Scan(Reactor& reactor, const ScanNetwork& network, const ScanTimings& timi
     : reactor_(reactor),
       network_(network),
       timings_(timings),
-      local_address_(local_address ? *local_address : FindLocalAddress(network.bind_address)) {}
+      local_address_(local_address ? *local_address
+                                   : FindLocalAddress(network.bind_address, network.destination,
+                                                      network.port)) {}
 
 Scan::~Scan() = default;
 
@@ -65,6 +67,7 @@ bool Scan::SendCommand(const Command& command) {
 
 bool Scan::StartScan() {
     results_.clear();
+    search_error_.clear();
     return SendCommand(CmdRequest(local_address_));
 }
 
@@ -101,6 +104,9 @@ void Scan::OnReport(const CmdReport& report) {
 }
 
 void Scan::OnRequestTimeout(CommandSeq& sequencer) {
+    if (sequencer.EndedByError()) {
+        search_error_ = sequencer.LastError();
+    }
     MakeIdle(sequencer);
     for (ScanListener* listener : ListenersNow()) {
         listener->OnScanFinished();

@@ -90,6 +90,9 @@ class Scan : public CommandSeqOwner {
     Ipv4 LocalAddress() const { return local_address_; }
     const ScanTimings& Timings() const { return timings_; }
     const std::string& LastError() const { return last_error_; }
+    // Why the last search ended before its time-out (receiving failed), so
+    // that its results may be incomplete; empty when it ran its full time.
+    const std::string& SearchError() const { return search_error_; }
     // The time stamp written into write commands; injectable for tests.
     void SetWallClock(std::function<std::time_t()> clock) { wall_clock_ = std::move(clock); }
 
@@ -121,6 +124,7 @@ class Scan : public CommandSeqOwner {
     std::map<const CommandSeq*, MacAddress> addressed_;
     Results results_;
     std::string last_error_;
+    std::string search_error_;
 };
 
 }  // namespace vr6200::scan

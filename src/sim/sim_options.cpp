@@ -147,6 +147,23 @@ const std::vector<OptionEntry>& OptionTable() {
          [](SimOptions& o, const std::string& v, std::string& e) {
              return FaultList(o.empty_type, o.empty_type_units, v, e);
          }},
+        {"ack-without-apply", Value::kOptional,
+         "[=N,...]: acknowledge writes but keep the old settings (all units or the listed ones)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return FaultList(o.ack_without_apply, o.ack_without_apply_units, v, e);
+         }},
+        {"wrong-ack", Value::kOptional,
+         "[=N,...]: answer writes with a reset acknowledgement (all units or the listed ones)",
+         [](SimOptions& o, const std::string& v, std::string& e) {
+             return FaultList(o.wrong_ack, o.wrong_ack_units, v, e);
+         }},
+        {"empty-datagrams", Value::kNone, "send an empty datagram before each answer",
+         [](SimOptions& o, const std::string&, std::string&) {
+             return o.udp.empty_datagrams = true;
+         }},
+        {"stray-acks", Value::kNone,
+         "send a write and a reset acknowledgement nobody asked for before the reports",
+         [](SimOptions& o, const std::string&, std::string&) { return o.udp.stray_acks = true; }},
         {"unknown-datagrams", Value::kNone, "send datagrams of unknown codes before each answer",
          [](SimOptions& o, const std::string&, std::string&) {
              return o.udp.unknown_datagrams = true;
@@ -319,6 +336,11 @@ void BuildUnitTable(const SimOptions& options, SimUnitTable& table) {
             unit.answer_twice || Listed(options.answer_twice, options.answer_twice_units, number);
         unit.empty_type =
             unit.empty_type || Listed(options.empty_type, options.empty_type_units, number);
+        unit.ack_without_apply =
+            unit.ack_without_apply ||
+            Listed(options.ack_without_apply, options.ack_without_apply_units, number);
+        unit.wrong_ack =
+            unit.wrong_ack || Listed(options.wrong_ack, options.wrong_ack_units, number);
         table.Add(unit);
     }
 }

@@ -32,6 +32,10 @@ struct SimOptions {
     std::vector<int> answer_twice_units;
     bool empty_type = false;
     std::vector<int> empty_type_units;
+    bool ack_without_apply = false;
+    std::vector<int> ack_without_apply_units;
+    bool wrong_ack = false;
+    std::vector<int> wrong_ack_units;
 
     // Discovery side.
     bool udp_enabled = true;

@@ -24,9 +24,11 @@ struct SimUnit {
     std::string type = "VR-6200EX";
 
     // Faults of the discovery side.
-    bool never_ack = false;     // writes and resets are applied but never acknowledged
-    bool answer_twice = false;  // every report goes out twice
-    bool empty_type = false;    // reports leave the type field empty
+    bool never_ack = false;          // writes and resets are applied but never acknowledged
+    bool answer_twice = false;       // every report goes out twice
+    bool empty_type = false;         // reports leave the type field empty
+    bool ack_without_apply = false;  // writes are acknowledged but not applied
+    bool wrong_ack = false;          // writes are answered with a reset acknowledgement
 
     // What the unit has been told so far.
     int writes_applied = 0;

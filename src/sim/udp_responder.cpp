@@ -134,6 +134,9 @@ void UdpResponder::SendFaults(scan::Ipv4 address, std::uint16_t port) {
         // The commands themselves, echoed, are not answers either.
         SendTo({Command::kRequestCode, 0, 0}, address, port);
     }
+    if (options_.empty_datagrams) {
+        SendTo({}, address, port);
+    }
     if (options_.oversized_datagrams) {
         // Starts like a report, so that only its length gives it away.
         std::vector<std::uint8_t> oversized(kOversizedLength, 0x41);
@@ -154,6 +157,11 @@ void UdpResponder::Handle(const std::uint8_t* data, std::size_t size, scan::Ipv4
                 return;
             }
             SendFaults(source, source_port);
+            if (options_.stray_acks) {
+                const scan::MacAddress stray = {0x00, 0x1B, 0x62, 0xFF, 0xFF, 0xFF};
+                SendTo(scan::MakeAck(Command::kWriteAckCode, 0, stray), source, source_port);
+                SendTo(scan::MakeAck(Command::kResetAckCode, 0, stray), source, source_port);
+            }
             for (const SimUnit& unit : units_.Snapshot()) {
                 scan::UnitSettings settings;
                 settings.mac = unit.mac;
@@ -183,20 +191,30 @@ void UdpResponder::Handle(const std::uint8_t* data, std::size_t size, scan::Ipv4
                 return;  // addressed to a unit of another simulator or site
             }
             bool acknowledge = false;
+            bool applied = false;
+            std::uint8_t ack_code = Command::kWriteAckCode;
             units_.Update(*index, [&](SimUnit& unit) {
+                acknowledge = !unit.never_ack;
+                if (unit.wrong_ack) {
+                    ack_code = Command::kResetAckCode;
+                }
+                if (unit.ack_without_apply) {
+                    return;
+                }
                 unit.ip_address = settings.ip_address;
                 unit.subnet_mask = settings.subnet_mask;
                 unit.gateway = settings.gateway;
                 unit.name = settings.name;
                 unit.web_port = settings.web_port;
                 ++unit.writes_applied;
-                acknowledge = !unit.never_ack;
+                applied = true;
             });
-            Log("unit " + scan::FormatMacKey(settings.mac) + " now at " +
+            Log("unit " + scan::FormatMacKey(settings.mac) +
+                (applied ? " now at " : " kept its settings instead of ") +
                 scan::FormatIpv4(settings.ip_address) + ":" + std::to_string(settings.web_port));
             if (acknowledge) {
                 SendFaults(source, source_port);
-                SendTo(scan::MakeAck(Command::kWriteAckCode, 0, settings.mac), source, source_port);
+                SendTo(scan::MakeAck(ack_code, 0, settings.mac), source, source_port);
             }
             return;
         }

@@ -24,6 +24,10 @@ struct UdpResponderOptions {
     // Faults of the whole simulator, sent before every answer.
     bool unknown_datagrams = false;
     bool oversized_datagrams = false;
+    bool empty_datagrams = false;
+    // Before the reports of each search: a write and a reset acknowledgement
+    // that no command asked for.
+    bool stray_acks = false;
     // Receives one line per notable event (no line end).
     std::function<void(const std::string&)> log;
 };

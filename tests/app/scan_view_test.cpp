@@ -53,11 +53,10 @@ class ScanViewTest : public ::testing::Test {
 
     // Simulated units answering on loopback broadcast at a port the system
     // picks, and the view reaching them only there.
-    void Start(const std::vector<sim::SimUnit>& units) {
+    void Start(const std::vector<sim::SimUnit>& units, sim::UdpResponderOptions options = {}) {
         for (const sim::SimUnit& unit : units) {
             table_.Add(unit);
         }
-        sim::UdpResponderOptions options;
         options.listen_address = kLoopbackBroadcast;
         options.port = 0;
         responder_ = std::make_unique<sim::UdpResponder>(sim_reactor_, table_, options);
@@ -335,11 +334,30 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
     EXPECT_EQ(FormatIpv4(reloaded.GetStartAddress()), "192.168.0.254");
     EXPECT_EQ(reloaded.GetAssignCount(), 3u);
 
-    // Four ticked rows, a range of three: the fourth keeps its address, and
-    // so do the unticked ones.
+    // Four ticked rows, a range of three: in their /24 subnet the second and
+    // third address would be the broadcast address and the next network's
+    // address, so nothing is assigned and the user is told which.
     for (int row : {0, 1, 3, 4}) {
         Tick(row);
     }
+    boxes_.Clear();
+    view_->AutoAssignAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(),
+              std::vector<QString>{"Invalid IP address.\n"
+                                   "192.168.0.255 (00-1B-62-00-00-01, 255.255.255.0)\n"
+                                   "192.168.1.0 (00-1B-62-00-00-03, 255.255.255.0)"});
+    EXPECT_EQ(Cell(0, ScanColumn::kIpAddress), "192.168.0.10");
+    EXPECT_EQ(Cell(1, ScanColumn::kIpAddress), "192.168.0.11");
+
+    // In a /16 subnet the same addresses are host addresses: the fourth
+    // ticked row keeps its address, and so do the unticked ones.
+    dialogs_.Then([&](QDialog& dialog) {
+        auto& mask = dynamic_cast<DlgScanAddress&>(dialog);
+        mask.AddressField()->setText("255.255.0.0");
+        mask.accept();
+        return mask.result();
+    });
+    view_->SubnetMaskAction()->trigger();
     view_->AutoAssignAction()->trigger();
     EXPECT_EQ(Cell(0, ScanColumn::kIpAddress), "192.168.0.254");
     EXPECT_EQ(Cell(1, ScanColumn::kIpAddress), "192.168.0.255");
@@ -401,6 +419,32 @@ TEST_F(ScanViewTest, ASilentUnitEndsTheWaitWithItsMessageAndTheListIsSearchedAga
                                     "2 unit(s) found."}));
     EXPECT_EQ(ListedRows(), 2);
     EXPECT_TRUE(view_->ScanButton()->isEnabled());
+}
+
+TEST_F(ScanViewTest, StrayAnswersNeverKeepTheProgressWindowOpen) {
+    // Every search and every write gets an empty datagram and answers of the
+    // wrong kind first; one unit answers its write with a reset
+    // acknowledgement.
+    sim::SimUnit wrong = Unit(1);
+    wrong.wrong_ack = true;
+    sim::UdpResponderOptions faults;
+    faults.stray_acks = true;
+    faults.empty_datagrams = true;
+    Start({Unit(0), wrong}, faults);
+    Search();
+    EXPECT_EQ(ListedRows(), 2);
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"2 unit(s) found."});
+
+    view_->SelectAllAction()->trigger();
+    boxes_.Clear();
+    view_->ConfigurationAction()->trigger();
+    ASSERT_NE(view_->Progress(), nullptr);
+    ASSERT_TRUE(test::ProcessUntil([&] { return Idle(); }, 4000)) << "progress left open";
+    EXPECT_EQ(boxes_.Texts(),
+              (std::vector<QString>{"Connection failure to the following units.\n00-1B-62-00-00-01",
+                                    "2 unit(s) found."}));
+    EXPECT_EQ(table_.Get(0)->resets, 1);
+    EXPECT_EQ(table_.Get(1)->resets, 0) << "a wrong acknowledgement leads to no reset";
 }
 
 TEST_F(ScanViewTest, SaveWritesTheEngineExportWhereTheUserChose) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -137,6 +138,12 @@ TEST_F(ScanCommandsTest, BadInputChangesNothingAndExitsWithTwo) {
          "Please enter an integer between 1 and 80."},
         {{"assign", "--start", "10.0.0.1", "--count", "2", mac, "00-1B-62-00-00-08"},
          "was not found"},
+        // Addresses that are no host of the units' /24 subnet, or of any.
+        {{"assign", "--start", "192.168.0.254", "--count", "2", "00-1B-62-00-00-01", mac},
+         "Invalid IP address.\n192.168.0.255 (00-1B-62-00-00-02, 255.255.255.0)"},
+        {{"assign", "--start", "192.168.0.0", "--count", "1", mac}, "Invalid IP address."},
+        {{"assign", "--start", "223.255.255.255", "--count", "2", mac},
+         "Invalid IP address.\n224.0.0.0"},
         {{"netset"}, "MAC is required"},
         {{"netset", mac, "--colour", "red"}, "--colour"},
     };
@@ -152,7 +159,7 @@ TEST_F(ScanCommandsTest, BadInputChangesNothingAndExitsWithTwo) {
 
 TEST_F(ScanCommandsTest, AssignGivesConsecutiveAddressesInListOrder) {
     const ProcessResult result =
-        CliScan({"--json", "assign", "--start", "192.168.0.254", "--count", "2",
+        CliScan({"--json", "assign", "--start", "192.168.0.253", "--count", "2",
                  "00-1B-62-00-00-03", "00-1B-62-00-00-01", "00-1B-62-00-00-02"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const nlohmann::json json = nlohmann::json::parse(result.out);
@@ -160,8 +167,8 @@ TEST_F(ScanCommandsTest, AssignGivesConsecutiveAddressesInListOrder) {
     EXPECT_EQ(
         Macs(json["units"]),
         (std::vector<std::string>{"00-1B-62-00-00-01", "00-1B-62-00-00-02", "00-1B-62-00-00-03"}));
-    EXPECT_EQ(json["units"][0]["ip_address"], "192.168.0.254");
-    EXPECT_EQ(json["units"][1]["ip_address"], "192.168.0.255");
+    EXPECT_EQ(json["units"][0]["ip_address"], "192.168.0.253");
+    EXPECT_EQ(json["units"][1]["ip_address"], "192.168.0.254");
     // Beyond the range's count a unit keeps its address.
     EXPECT_EQ(json["units"][2]["ip_address"], "192.168.0.13");
 }
@@ -177,6 +184,100 @@ TEST_F(CliTest, UnitThatNeverAcknowledgesFailsWithOne) {
     EXPECT_EQ(json["unanswered"], nlohmann::json::array({"00-1B-62-00-00-01"}));
     ASSERT_EQ(json["units"].size(), 2u);
     EXPECT_EQ(json["units"][0]["ip_address"], "192.168.0.100");
+}
+
+TEST_F(CliTest, EmptyDatagramsAndStrayAcknowledgementsDoNotCutTheSearchShort) {
+    ASSERT_TRUE(StartUnits({"--units", "3", "--empty-datagrams", "--stray-acks"}));
+    const std::string csv = (workdir_ / "scan.csv").string();
+    const ProcessResult result = CliScan({"--json", "scan", "--csv", csv});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["units"].size(), 3u);
+    EXPECT_THAT(ReadFile(csv), HasSubstr("00-1B-62-00-00-02,"));
+}
+
+TEST_F(CliTest, WritesThatWereNotAppliedFailWithOne) {
+    // Unit 1 acknowledges and keeps its settings; unit 2 applies them but
+    // answers with a reset acknowledgement.
+    ASSERT_TRUE(StartUnits({"--units", "2", "--ack-without-apply=1", "--wrong-ack=2"}));
+    const ProcessResult kept =
+        CliScan({"--json", "netset", "00-1B-62-00-00-00", "--ip", "192.168.1.50"});
+    EXPECT_EQ(kept.exit_code, 1) << kept.err;
+    EXPECT_THAT(kept.err, HasSubstr("The following units do not show the settings written.\n"
+                                    "00-1B-62-00-00-00: IP Address is 192.168.1.11, written "
+                                    "192.168.1.50"));
+    nlohmann::json json = nlohmann::json::parse(kept.out);
+    // What the unit reports, never what was meant.
+    EXPECT_EQ(json["units"][0]["ip_address"], "192.168.1.11");
+    EXPECT_EQ(json["not_applied"],
+              nlohmann::json::parse(R"([{"mac": "00-1B-62-00-00-00", "field": "ip_address",
+                                         "written": "192.168.1.50", "found": "192.168.1.11"}])"));
+
+    const ProcessResult wrong =
+        CliScan({"--json", "netset", "00-1B-62-00-00-01", "--web-port", "81"});
+    EXPECT_EQ(wrong.exit_code, 1) << wrong.err;
+    EXPECT_THAT(wrong.err,
+                HasSubstr("Connection failure to the following units.\n00-1B-62-00-00-01"));
+    json = nlohmann::json::parse(wrong.out);
+    EXPECT_EQ(json["unanswered"], nlohmann::json::array({"00-1B-62-00-00-01"}));
+    EXPECT_EQ(json["units"][0]["web_port"], 81);
+    EXPECT_TRUE(json["not_applied"].empty());
+}
+
+TEST_F(CliTest, UnitNamesCannotSteerTheTerminal) {
+    // Escape sequences, a tab, a line break and a Windows-1252 letter (0xDC).
+    const std::string name = "\x1B]0;x\x07\x1B[2J\tA\nB\xDC";
+    // The unit also keeps its name when told a new one.
+    ASSERT_TRUE(StartUnits(
+        {"--units", "0", "--ack-without-apply", "--unit",
+         "00-1B-62-00-00-01,192.168.0.11,255.255.255.0,192.168.0.1," + name + ",80,VR-6200EX"}));
+    const ProcessResult text = CliScan({"scan"});
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    EXPECT_EQ(text.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(text.out.find('\t'), std::string::npos);
+    EXPECT_THAT(text.out, HasSubstr("  \\x1B]0;x\\x07\\x1B[2J\\x09A\\x0AB\xC3\x9C\n"));
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 2);
+
+    const ProcessResult json = CliScan({"--json", "scan"});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_EQ(json.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["units"][0]["name"],
+              "\x1B]0;x\x07\x1B[2J\tA\nB\xC3\x9C");
+
+    // Messages that quote a unit's name escape it too.
+    const ProcessResult kept = CliScan({"netset", "00-1B-62-00-00-01", "--name", "NEW"});
+    EXPECT_EQ(kept.exit_code, 1) << kept.err;
+    EXPECT_EQ(kept.err.find('\x1B'), std::string::npos);
+    EXPECT_THAT(kept.err, HasSubstr("00-1B-62-00-00-01: Name is \\x1B]0;x\\x07\\x1B[2J\\x09A"
+                                    "\\x0AB\xC3\x9C, written NEW"));
+}
+
+TEST_F(CliTest, AddressOptionsAreCheckedAtStart) {
+    ASSERT_TRUE(StartUnits({"--units", "1", "--ignore-bad-check"}));
+    // Without --bind the check code fits the address the search leaves
+    // from, here a loopback one, or these units would not answer.
+    const ProcessResult unbound =
+        Cli({"--json", "--broadcast", "127.255.255.255", "--udp-port", udp_port_, "--loopback-only",
+             "--scan-timeout-ms", "400", "scan"});
+    ASSERT_EQ(unbound.exit_code, 0) << unbound.err;
+    EXPECT_EQ(nlohmann::json::parse(unbound.out)["units"].size(), 1u);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bind", "192.0.2.1", "--loopback-only"}, "--loopback-only: the bind address 192.0.2.1"},
+        {{"--bind", "192.0.2.1"}, "--bind: not an address of this host: 192.0.2.1"},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> args = {"--broadcast", "127.255.255.255", "--udp-port", udp_port_};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        args.push_back("scan");
+        const ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exit_code, 2) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(test.message));
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(CliTest, UsageAndOptionErrors) {

@@ -56,10 +56,21 @@ TEST(Address, HostWithinMask) {
     }
 }
 
-TEST(Address, LocalAddressIsTheBindAddressWhenGiven) {
-    EXPECT_EQ(FindLocalAddress(0x7F000001u), 0x7F000001u);
-    // Without one it never answers a loopback address, which units reject.
-    EXPECT_FALSE(IsLoopback(FindLocalAddress(std::nullopt)));
+TEST(Address, LocalAddressIsWhereTheDatagramLeavesFrom) {
+    constexpr Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;
+    EXPECT_EQ(FindLocalAddress(0x7F000002u, kLoopbackBroadcast, 47999), 0x7F000002u);
+    // Without a bind address: the source the system picks for the
+    // destination, here a loopback one, not an address of another interface.
+    EXPECT_EQ(FindLocalAddress(std::nullopt, kLoopbackBroadcast, 47999), 0x7F000001u);
+    EXPECT_EQ(FindLocalAddress(Ipv4{0}, kLoopbackBroadcast, 47999), 0x7F000001u);
+}
+
+TEST(Address, OnlyLocalAddressesCanBeBound) {
+    std::string error;
+    EXPECT_TRUE(CanBindTo(0x7F000001u, error)) << error;
+    // A documentation address is never one of this host's.
+    EXPECT_FALSE(CanBindTo(0xC0000201u, error));  // 192.0.2.1
+    EXPECT_NE(error.find("192.0.2.1"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -58,6 +63,48 @@ class LoopbackFixture : public ::testing::Test {
     void RunUntil(const std::function<bool()>& done) {
         ASSERT_TRUE(reactor_.RunUntil(done, std::chrono::milliseconds(2000)))
             << "timed out waiting";
+    }
+
+    // Makes the next receive of the one running sequencer (the only UDP
+    // socket of this process bound to 127.0.0.1) fail: a socket that holds
+    // a refusal takes its place. A datagram to a closed loopback port is
+    // refused, and the refusal waits on the socket that sent it.
+    static ::testing::AssertionResult BreakRunningSequencer() {
+        int sequencer_socket = -1;
+        for (int fd = 3; fd < 1024 && sequencer_socket < 0; ++fd) {
+            sockaddr_in local{};
+            socklen_t length = sizeof local;
+            int type = 0;
+            socklen_t type_length = sizeof type;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+                local.sin_family == AF_INET && local.sin_addr.s_addr == htonl(kLoopback) &&
+                getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 &&
+                type == SOCK_DGRAM) {
+                sequencer_socket = fd;
+            }
+        }
+        if (sequencer_socket < 0) {
+            return ::testing::AssertionFailure() << "no running sequencer";
+        }
+        sockaddr_in closed{};
+        closed.sin_family = AF_INET;
+        closed.sin_addr.s_addr = htonl(kLoopback);
+        const int gone = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        socklen_t length = sizeof closed;
+        if (bind(gone, reinterpret_cast<sockaddr*>(&closed), sizeof closed) != 0 ||
+            getsockname(gone, reinterpret_cast<sockaddr*>(&closed), &length) != 0) {
+            return ::testing::AssertionFailure() << "no free port";
+        }
+        close(gone);
+        const int refused = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        pollfd pending{refused, POLLIN, 0};
+        const bool broken =
+            connect(refused, reinterpret_cast<sockaddr*>(&closed), sizeof closed) == 0 &&
+            send(refused, "x", 1, 0) == 1 && poll(&pending, 1, 1000) == 1 &&
+            (pending.revents & POLLERR) != 0 && dup2(refused, sequencer_socket) == sequencer_socket;
+        close(refused);
+        return broken ? ::testing::AssertionSuccess()
+                      : ::testing::AssertionFailure() << "no refusal to hand over";
     }
 
     PollReactor reactor_;

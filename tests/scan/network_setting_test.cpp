@@ -194,6 +194,9 @@ TEST_F(NetworkSettings, AssignmentRangeCheckKeepsThePreviousRangeOnRefusal) {
                    {"127.0.0.1", 3, "Invalid IP address."},
                    {"bad", 3, "Invalid IP address."},
                    {"10.0.0.1", 0, "Please enter an integer between 1 and 80."},
+                   // Ranges that run into addresses no unit can have.
+                   {"223.255.255.250", 10, "Invalid IP address.\n224.0.0.0"},
+                   {"126.255.255.255", 2, "Invalid IP address.\n127.0.0.0"},
                    {"10.0.0.1", 81, "Please enter an integer between 1 and 80."}};
     for (const Case& c : refused) {
         EXPECT_FALSE(controller_->SetAssignmentRange(c.start, c.count)) << c.start;
@@ -207,18 +210,153 @@ TEST_F(NetworkSettings, AssignmentRangeCheckKeepsThePreviousRangeOnRefusal) {
 
 TEST_F(NetworkSettings, AutoAssignmentGivesTickedRowsConsecutiveAddressesUpToTheCount) {
     ListUnits({Unit(0), Unit(1), Unit(2), Unit(3), Unit(4)});
-    controller_->AutoAssign();  // nothing ticked: nothing changes
+    EXPECT_TRUE(controller_->AutoAssign());  // nothing ticked: nothing changes
     EXPECT_EQ(controller_->CellText(0, ScanColumn::kIpAddress), "192.168.0.10");
 
     Tick({0, 1, 3, 4});
+    ASSERT_TRUE(controller_->ApplySubnetMask("255.255.0.0"));
     ASSERT_TRUE(controller_->SetAssignmentRange("192.168.0.254", 3));
-    controller_->AutoAssign();
+    EXPECT_TRUE(controller_->AutoAssign());
     const std::vector<std::string> expected = {"192.168.0.254", "192.168.0.255", "192.168.0.12",
                                                "192.168.1.0", "192.168.0.14"};
     for (std::size_t row = 0; row < expected.size(); ++row) {
         EXPECT_EQ(controller_->CellText(row, ScanColumn::kIpAddress), expected[row]) << row;
     }
-    EXPECT_EQ(controller_->CellText(0, ScanColumn::kSubnetMask), "255.255.255.0");
+    EXPECT_EQ(controller_->CellText(2, ScanColumn::kSubnetMask), "255.255.255.0");
+}
+
+TEST_F(NetworkSettings, AutoAssignmentRefusesAddressesThatAreNoHostOfTheUnitsSubnet) {
+    ListUnits({Unit(0), Unit(1), Unit(2)});  // 192.168.0.10 to .12, all /24
+    Tick({0, 1, 2});
+    struct Case {
+        const char* start;
+        int count;
+        std::string refused;  // the lines after "Invalid IP address."
+    } cases[] = {
+        {"192.168.0.254", 2, "\n192.168.0.255 (00-1B-62-00-00-01, 255.255.255.0)"},
+        {"192.168.1.0", 1, "\n192.168.1.0 (00-1B-62-00-00-00, 255.255.255.0)"},
+        {"223.255.255.254", 3,
+         "\n223.255.255.255 (00-1B-62-00-00-01, 255.255.255.0)"
+         "\n224.0.0.0 (00-1B-62-00-00-02, 255.255.255.0)"},
+    };
+    for (const Case& c : cases) {
+        // A range as the system file may hold it, without the dialog's check.
+        AssignmentRange range;
+        range.start = ParseIpv4(c.start);
+        range.count = c.count;
+        controller_->LoadAssignmentRange(range);
+        ui_.messages.clear();
+        EXPECT_FALSE(controller_->AutoAssign()) << c.start;
+        EXPECT_EQ(ui_.messages, std::vector<std::string>{"Invalid IP address." + c.refused});
+        for (std::size_t row = 0; row < 3; ++row) {
+            EXPECT_EQ(controller_->RowElement(row).ip_address,
+                      Unit(static_cast<int>(row)).ip_address)
+                << c.start << " changed row " << row;
+        }
+    }
+}
+
+// A reactor whose timers never fire: an engine built on it never ends a
+// command by its time-out.
+class TimerlessReactor : public Reactor {
+  public:
+    explicit TimerlessReactor(Reactor& real) : real_(real) {}
+    TimerId StartTimer(std::chrono::milliseconds, std::function<void()>) override {
+        return ++next_;
+    }
+    void StopTimer(TimerId) override {}
+    void WatchReadable(int fd, std::function<void()> callback) override {
+        real_.WatchReadable(fd, std::move(callback));
+    }
+    void UnwatchReadable(int fd) override { real_.UnwatchReadable(fd); }
+
+  private:
+    Reactor& real_;
+    TimerId next_ = 0;
+};
+
+TEST_F(NetworkSettings, SearchAndConfigurationEndEvenWhenTheEngineNeverSaysSo) {
+    sim::SimUnit silent = Unit(1);
+    silent.never_ack = true;
+    StartSimulator({Unit(0), silent});
+    TimerlessReactor timerless(reactor_);
+    scan_ = std::make_unique<Scan>(timerless, network_, FastTimings());
+    controller_ = std::make_unique<NetworkSettingController>(*scan_, reactor_, ui_, kKnownTypes);
+
+    ASSERT_TRUE(controller_->StartSearch());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_EQ(ui_.open_progress, 0);
+    EXPECT_EQ(ui_.messages,
+              (std::vector<std::string>{"The search did not end in time.", "2 unit(s) found."}));
+    EXPECT_FALSE(controller_->SearchError().empty());
+
+    // The silent unit's write never ends in the engine either.
+    controller_->SelectAll();
+    ui_.messages.clear();
+    ASSERT_TRUE(controller_->Configure());
+    RunUntil([&] {
+        return controller_->GetState() == NetworkSettingController::State::kWaitingForRescan ||
+               controller_->GetState() == NetworkSettingController::State::kSearching;
+    });
+    EXPECT_EQ(controller_->Unanswered(), std::vector<std::string>{FormatMacKey(silent.mac)});
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_EQ(ui_.open_progress, 0);
+    // Both go before the reactor they were built on.
+    controller_.reset();
+    scan_.reset();
+}
+
+TEST_F(NetworkSettings, SearchEndedByAReceiveErrorSaysSo) {
+    ListUnits({});
+    ui_.messages.clear();
+    ASSERT_TRUE(controller_->StartSearch());
+    ASSERT_TRUE(BreakRunningSequencer());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_EQ(ui_.open_progress, 0);
+    EXPECT_EQ(ui_.messages,
+              (std::vector<std::string>{"The search ended early: receive: Connection refused",
+                                        "0 unit(s) found."}));
+    EXPECT_EQ(controller_->SearchError(), ui_.messages.front());
+    // The next search runs normally again.
+    ASSERT_TRUE(controller_->StartSearch());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+    EXPECT_TRUE(controller_->SearchError().empty());
+}
+
+TEST_F(NetworkSettings, RescanIsComparedWithWhatWasWritten) {
+    sim::SimUnit stubborn = Unit(1);
+    stubborn.ack_without_apply = true;  // acknowledges, keeps its settings
+    sim::SimUnit wrong = Unit(2);
+    wrong.wrong_ack = true;  // applies, answers with a reset acknowledgement
+    ListUnits({Unit(0), stubborn, wrong});
+    controller_->SelectAll();
+    ASSERT_TRUE(controller_->SetAssignmentRange("192.168.0.100", 3));
+    ASSERT_TRUE(controller_->AutoAssign());
+    ASSERT_TRUE(controller_->EditCell(1, ScanColumn::kName, "NEW1"));
+    ui_.messages.clear();
+
+    ASSERT_TRUE(controller_->Configure());
+    RunUntil([&] { return controller_->GetState() == NetworkSettingController::State::kIdle; });
+
+    EXPECT_EQ(controller_->Unanswered(), std::vector<std::string>{FormatMacKey(wrong.mac)});
+    const std::string key = FormatMacKey(stubborn.mac);
+    ASSERT_EQ(controller_->Mismatches().size(), 2u);
+    EXPECT_EQ(controller_->Mismatches()[0].column, ScanColumn::kIpAddress);
+    EXPECT_EQ(controller_->Mismatches()[0].written, "192.168.0.101");
+    EXPECT_EQ(controller_->Mismatches()[0].found, "192.168.0.11");
+    EXPECT_EQ(controller_->Mismatches()[1].column, ScanColumn::kName);
+    EXPECT_TRUE(controller_->NotFoundAfterWrite().empty());
+    EXPECT_EQ(ui_.messages,
+              (std::vector<std::string>{
+                  "Connection failure to the following units.\n" + FormatMacKey(wrong.mac),
+                  "3 unit(s) found.",
+                  "The following units do not show the settings written.\n" + key +
+                      ": IP Address is 192.168.0.11, written 192.168.0.101\n" + key +
+                      ": Name is UNIT002, written NEW1"}));
+    // The list shows what the units report, not what was meant.
+    EXPECT_EQ(controller_->CellText(1, ScanColumn::kIpAddress), "192.168.0.11");
+    EXPECT_EQ(controller_->CellText(2, ScanColumn::kIpAddress), "192.168.0.102");
+    EXPECT_EQ(table_.Get(2)->resets, 0);
 }
 
 TEST_F(NetworkSettings, ConfigurationWritesResetsAndRescansTheTickedUnits) {

@@ -98,14 +98,40 @@ TEST_F(ScanOverLoopback, BurstOfAnswersIsNotLost) {
     EXPECT_EQ(scan_->GetResults().size(), 200u);
 }
 
-TEST_F(ScanOverLoopback, SearchEndedByEmptyDatagramStillFinishesOnce) {
-    StartSimulator({});
-    ScriptedPeer peer(reactor_, network_.port, [](const Datagram&) {
-        return std::vector<Datagram>{MakeReport(SettingsOf(Unit(5)), "VR-6200EX"), Datagram{}};
+TEST_F(ScanOverLoopback, EmptyDatagramsAndStrayAcknowledgementsDoNotEndTheSearch) {
+    // The simulator sends an empty datagram and a write and a reset
+    // acknowledgement nobody asked for before its reports; a peer sends an
+    // empty datagram between two reports.
+    sim::UdpResponderOptions faults;
+    faults.empty_datagrams = true;
+    faults.stray_acks = true;
+    StartSimulator({Unit(0), Unit(1)}, faults);
+    ScriptedPeer peer(reactor_, network_.port, [](const Datagram& received) {
+        if (received.empty() || received[0] != Command::kRequestCode) {
+            return std::vector<Datagram>{};
+        }
+        return std::vector<Datagram>{MakeReport(SettingsOf(Unit(5)), "VR-6200EX"), Datagram{},
+                                     MakeReport(SettingsOf(Unit(6)), "VR-6200EX")};
     });
     SearchAndWait();
-    EXPECT_EQ(scan_->GetResults().size(), 1u);
-    // The time-out that was armed must not end the search a second time.
+    EXPECT_EQ(scan_->GetResults().size(), 4u);
+    EXPECT_TRUE(scan_->SearchError().empty()) << scan_->SearchError();
+    EXPECT_TRUE(listener_.write_acks.empty());
+    EXPECT_TRUE(listener_.reset_acks.empty());
+    // The search ran to its time-out, once.
+    reactor_.RunUntil([] { return false; }, FastTimings().request * 2);
+    EXPECT_EQ(listener_.scans_finished, 1);
+}
+
+TEST_F(ScanOverLoopback, SearchEndedByAReceiveErrorSaysSo) {
+    StartSimulator({});
+    scan_->AddListener(&listener_);
+    ASSERT_TRUE(scan_->StartScan());
+    ASSERT_TRUE(BreakRunningSequencer());
+
+    RunUntil([&] { return listener_.scans_finished == 1; });
+    EXPECT_NE(scan_->SearchError().find("receive"), std::string::npos) << scan_->SearchError();
+    // It ended before its time-out, and the time-out does not end it again.
     reactor_.RunUntil([] { return false; }, FastTimings().request * 2);
     EXPECT_EQ(listener_.scans_finished, 1);
 }
@@ -152,6 +178,18 @@ TEST_F(ScanOverLoopback, UnacknowledgedWriteEndsAsFailureAndItsSequencerIsReused
     EXPECT_EQ(scan_->GetResults().size(), 1u);
 }
 
+TEST_F(ScanOverLoopback, WriteAnsweredWithAResetAcknowledgementIsUnanswered) {
+    sim::SimUnit wrong = Unit(0);
+    wrong.wrong_ack = true;
+    StartSimulator({wrong});
+    SearchAndWait();
+    ASSERT_TRUE(scan_->WriteSettings(*scan_->FindElement(FormatMacKey(wrong.mac))));
+    RunUntil([&] { return !listener_.write_failures.empty(); });
+    EXPECT_EQ(listener_.write_failures, std::vector<MacAddress>{wrong.mac});
+    EXPECT_TRUE(listener_.write_acks.empty());
+    EXPECT_TRUE(listener_.reset_acks.empty());
+}
+
 TEST_F(ScanOverLoopback, AckInAnotherUnitsNameLeavesTheAddressedUnitUnanswered) {
     StartSimulator({});
     const MacAddress other = Unit(9).mac;
@@ -190,12 +228,30 @@ TEST_F(ScanOverLoopback, LoopbackGuardRefusesOtherDestinationsBeforeSending) {
     RunUntil([&] { return listener_.write_failures.size() == 1; });
 }
 
-TEST_F(ScanOverLoopback, CheckCodeUsesTheBindAddress) {
-    StartSimulator({Unit(0)});
-    EXPECT_EQ(scan_->LocalAddress(), kLoopback);
-    SearchAndWait();
-    EXPECT_EQ(responder_->GetCounters().requests, 1);
-    EXPECT_EQ(responder_->GetCounters().check_mismatches, 0);
+TEST_F(ScanOverLoopback, CheckCodeUsesTheAddressTheDatagramLeavesFrom) {
+    // Units that ignore a command whose check code does not fit its sender.
+    sim::UdpResponderOptions strict;
+    strict.ignore_bad_check = true;
+    for (const std::optional<Ipv4>& bind :
+         {std::optional<Ipv4>(kLoopback), std::optional<Ipv4>()}) {
+        SCOPED_TRACE(bind ? "bound" : "not bound");
+        network_.bind_address = bind;
+        StartSimulator({Unit(0)}, strict);
+        EXPECT_EQ(scan_->LocalAddress(), kLoopback);
+        SearchAndWait();
+        EXPECT_EQ(scan_->GetResults().size(), 1u);
+        EXPECT_EQ(responder_->GetCounters().check_mismatches, 0);
+    }
+}
+
+TEST_F(ScanOverLoopback, LoopbackGuardRefusesAnotherBindAddress) {
+    network_.bind_address = 0xC0000201u;  // 192.0.2.1
+    network_.port = 47999;
+    scan_ = std::make_unique<Scan>(reactor_, network_, FastTimings());
+    scan_->AddListener(&listener_);
+    EXPECT_FALSE(scan_->StartScan());
+    EXPECT_NE(scan_->LastError().find("refused to bind"), std::string::npos) << scan_->LastError();
+    RunUntil([&] { return listener_.scans_finished == 1; });
 }
 
 // Export
