@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/grid_model.h"
 #include "app/gui_test.h"
+#include "dialogs/grid_model.h"
 
 namespace vr6200::app {
 namespace {
