@@ -193,13 +193,13 @@ TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFra
     const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
 
     EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kStationPassword);
-    EXPECT_EQ(outcome.failures, "\nEX-2 (id=2 ,192.168.1.12)");
+    EXPECT_EQ(outcome.failures, "\nEX-2 (id=2 ,192.168.1.12): broke off its reply");
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
     EXPECT_EQ(ui_.events, (std::vector<std::string>{
                               "busy: Changing password ...",
                               "message: Connection failure to the following units.\n\nEX-2 (id=2 "
-                              ",192.168.1.12)",
+                              ",192.168.1.12): broke off its reply",
                               "hide"}));
     EXPECT_EQ(sim_->Unit(0).station_password, "4321");
     EXPECT_EQ(sim_->Unit(0).system_name, "Plant");
@@ -319,11 +319,12 @@ TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
 
     ui_.events.clear();
     MakeSecondUnitDrop();
-    EXPECT_EQ(RunClockSetting(system_, environment_, ui_), "\nEX-2 (id=2 ,192.168.1.12)");
+    EXPECT_EQ(RunClockSetting(system_, environment_, ui_),
+              "\nEX-2 (id=2 ,192.168.1.12): broke off its reply");
     EXPECT_EQ(ui_.events, (std::vector<std::string>{
                               "busy: Setting clock ...", "hide",
                               "message: Connection failure to the following units.\n\nEX-2 (id=2 "
-                              ",192.168.1.12)"}));
+                              ",192.168.1.12): broke off its reply"}));
 }
 
 }  // namespace
