@@ -474,7 +474,7 @@ TEST_F(GridTest, RowsFarApartAreAnnouncedApart) {
 
 // Qt's own model checker watches a grid through the shapes the pages use:
 // rows before columns, header rows added later, a sort, a shrink.
-TEST(GridModelContractTest, ShapeChangesKeepQtsModelContract) {
+TEST(GridShapesTest, PageShapesKeepQtsModelContract) {
     GuiApp();
     static QStringList failures;
     failures.clear();
