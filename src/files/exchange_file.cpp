@@ -1,5 +1,6 @@
 #include "files/exchange_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -604,6 +605,41 @@ int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts
         applied += ApplyParsed(system, parsed) ? 1 : 0;
     }
     return applied;
+}
+
+std::optional<FileMessage> CheckExchangeFile(System& system, std::string_view name,
+                                             std::string_view text, int& slot) {
+    const std::string file(name);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::all_of(text.begin(), text.end(), blank)) {
+        return FileMessage{FileMessageId::kEmpty, {file}};
+    }
+    // Single-byte text: any code page's characters, but no control bytes
+    // other than tab and line ends.
+    const auto control = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    };
+    if (std::any_of(text.begin(), text.end(), control)) {
+        return FileMessage{FileMessageId::kBinary, {file}};
+    }
+    const ParsedConfig parsed = ParsedConfig::Cut(FirstSectionText(text, "[system]"));
+    const auto entries = parsed.Section("[system]");
+    if (entries.empty()) {
+        return FileMessage{FileMessageId::kNoSystemSection, {file}};
+    }
+    const ConfigEntry& entry = entries.front().entry;
+    const std::string id(entry.Find("ex_id").value_or(""));
+    const auto number = NumberIn(id, 1, system.GetMaxExchange());
+    if (!number) {
+        return FileMessage{FileMessageId::kBadUnitNumber, {file, id}};
+    }
+    const std::string type(entry.Find("ex_type").value_or(""));
+    if (type == kModelNone || !system.GetExManager().IsRegistered(type)) {
+        return FileMessage{FileMessageId::kUnknownUnitType, {file, type}};
+    }
+    slot = *number;
+    return std::nullopt;
 }
 
 namespace detail {
