@@ -614,13 +614,9 @@ std::optional<FileMessage> CheckExchangeFile(System& system, std::string_view na
     if (std::all_of(text.begin(), text.end(), blank)) {
         return FileMessage{FileMessageId::kEmpty, {file}};
     }
-    // Single-byte text: any code page's characters, but no control bytes
-    // other than tab and line ends.
-    const auto control = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 && c != '\t' && c != '\r' && c != '\n';
-    };
-    if (std::any_of(text.begin(), text.end(), control)) {
+    // Single-byte text in any code page holds no NUL byte; binary data
+    // nearly always does.
+    if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
         return FileMessage{FileMessageId::kBinary, {file}};
     }
     const ParsedConfig parsed = ParsedConfig::Cut(FirstSectionText(text, "[system]"));
@@ -676,7 +672,10 @@ void JoinBlockGroup(System& system, BlockGroupMember* member, std::string_view n
     if (!member || !group_number) {
         return;
     }
-    if (BlockGroup* group = system.GetBlockGroup(*group_number)) {
+    BlockGroup* group = system.GetBlockGroup(*group_number);
+    // A member whose group is this one already is among its members (joining
+    // sets the member's group, leaving clears it): nothing to look up.
+    if (group && member->GetBlockGroup() != group) {
         // A member belongs to one group: leave the old one.
         group->MoveMember(member);
     }
