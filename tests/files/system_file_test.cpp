@@ -222,7 +222,7 @@ TEST_F(FolderTest, UnitFilesThatCannotBeAppliedAreListed) {
         {"empty", "", {FileMessageId::kEmpty, {"003.cfg"}}},
         {"blank lines", "\r\n\r\n", {FileMessageId::kEmpty, {"003.cfg"}}},
         {"binary",
-         std::string("[system]\r\nex_id=3\r\nex_type=VR-6200EX\r\n\0\x01", 42),
+         std::string("[system]\r\nex_id=3\r\nex_type=VR-6200EX\r\n\0\x01", 40),
          {FileMessageId::kBinary, {"003.cfg"}}},
         {"unit 2 again",
          "[system]\r\nex_id=2\r\nex_type=VR-6200MI\r\nex_name=Again\r\n",
