@@ -144,7 +144,29 @@ int main(int argc, char** argv) {
     std::printf("load  %8.1f ms   baseline (read and split lines)  %7.1f ms   ratio %5.2f\n",
                 load_ms, read_ms, load_ms / read_ms);
 
+    // Goals: the save (atomic folder change and flushes included) within
+    // 1.2 x writing the same bytes with one flush per file; the load within
+    // 2 x reading and splitting the same bytes.
+    const double save_ratio = save_ms / write_flush_ms;
+    const double load_ratio = load_ms / read_ms;
+    std::printf(
+        "goal: save <= 1.20 x write with flushes (%.2f), load <= 2.00 x read and split "
+        "(%.2f)\n",
+        save_ratio, load_ratio);
+    std::string missed;
+    if (save_ratio > 1.2) {
+        missed += " save";
+    }
+    if (load_ratio > 2.0) {
+        missed += " load";
+    }
+
     std::error_code ignored;
     fs::remove_all(root, ignored);
+    if (missed.empty()) {
+        std::printf("goals met\n");
+    } else {
+        std::printf("goals missed:%s\n", missed.c_str());
+    }
     return 0;
 }

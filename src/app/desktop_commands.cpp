@@ -189,7 +189,16 @@ void DesktopCommands::Upload(QWidget* frame) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    const http::CommandCheck check = http::PrepareUpload(document_.Document(), save_dialog);
+    http::CommandCheck check = http::PrepareUpload(document_.Document(), save_dialog);
+    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
+        // Only on the user's word, and then the files are moved aside.
+        if (document_.ConfirmForcedSave(frame)) {
+            check = http::PrepareUpload(document_.Document(), save_dialog);
+            document_.Document().SetForceSave(false);
+        } else {
+            check.message.clear();
+        }
+    }
     FollowDocument();
     if (!check.proceed) {
         if (!check.message.empty()) {
@@ -219,7 +228,16 @@ void DesktopCommands::Download(QWidget* frame) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    const http::CommandCheck check = http::PrepareDownload(document_.Document(), save_dialog);
+    http::CommandCheck check = http::PrepareDownload(document_.Document(), save_dialog);
+    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
+        // Only on the user's word, and then the files are moved aside.
+        if (document_.ConfirmForcedSave(frame)) {
+            check = http::PrepareDownload(document_.Document(), save_dialog);
+            document_.Document().SetForceSave(false);
+        } else {
+            check.message.clear();
+        }
+    }
     FollowDocument();
     if (!check.proceed) {
         if (!check.message.empty()) {

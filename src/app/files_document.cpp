@@ -1,5 +1,8 @@
 #include "app/files_document.h"
 
+#include <QApplication>
+#include <QStringList>
+
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
@@ -7,7 +10,31 @@
 
 namespace vr6200::app {
 
-FilesSystemDocument::FilesSystemDocument(System& system) : system_(system), document_(system) {}
+QString FileMessagesText(const std::vector<files::FileMessage>& messages) {
+    QStringList lines;
+    for (const files::FileMessage& message : messages) {
+        QString line = QObject::tr(files::FileMessageTemplate(message.id));
+        for (const std::string& argument : message.args) {
+            line = line.arg(FromLatin1(argument));
+        }
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
+FilesSystemDocument::FilesSystemDocument(System& system) : system_(system), document_(system) {
+    // Another system's name: its files go only on the user's word (No is
+    // the default answer).
+    document_.confirm_replace = [this](const std::string& name) {
+        MessageRequest request;
+        request.text = QObject::tr("The system %1 already exists.\nDo you want to replace it?")
+                           .arg(FromLatin1(name));
+        request.icon = MsgIcon::Warning;
+        request.buttons = MsgButtons::YesNo;
+        request.default_no = true;
+        return Messages().Show(dialog_parent_, request) == MsgAnswer::Yes;
+    };
+}
 
 bool FilesSystemDocument::CheckSystemPassword(const std::string& name, const std::string& typed) {
     return files::CheckSystemPassword(name, typed);
@@ -18,16 +45,62 @@ bool FilesSystemDocument::NewSystem() {
 }
 
 bool FilesSystemDocument::OpenSystem(const std::string&, const std::string& sys_path) {
-    return document_.OnOpenDocument(sys_path);
+    const bool opened = document_.OnOpenDocument(sys_path);
+    if (opened) {
+        ReportOpenProblems(QApplication::activeWindow());
+    }
+    return opened;
+}
+
+void FilesSystemDocument::ReportOpenProblems(QWidget* parent) {
+    const files::LoadOutcome& load = document_.last_load();
+    QStringList parts;
+    if (!load.not_applied.empty()) {
+        parts << QObject::tr(files::kUnappliedHeader) + "\n" + FileMessagesText(load.not_applied);
+    }
+    if (!load.refused_values.empty()) {
+        parts << FileMessagesText(load.refused_values);
+    }
+    if (!parts.empty()) {
+        ShowMessage(parent, parts.join("\n\n"), MsgIcon::Warning);
+    }
+}
+
+bool FilesSystemDocument::ConfirmForcedSave(QWidget* parent) {
+    if (document_.unapplied().empty()) {
+        return false;
+    }
+    MessageRequest request;
+    request.text = QObject::tr(files::kUnappliedHeader) + "\n" +
+                   FileMessagesText(document_.unapplied()) + "\n\n" +
+                   QObject::tr(files::kUnappliedQuestion);
+    request.icon = MsgIcon::Warning;
+    request.buttons = MsgButtons::YesNo;
+    request.default_no = true;
+    if (Messages().Show(parent, request) != MsgAnswer::Yes) {
+        return false;
+    }
+    document_.SetForceSave(true);
+    return true;
 }
 
 bool FilesSystemDocument::SaveSystem(QWidget* parent, bool save_as) {
     QtSaveDialog dialog(parent);
+    dialog_parent_ = parent;
     const std::filesystem::path path = save_as ? std::filesystem::path() : document_.GetPathName();
-    if (document_.DoSave(path, true, dialog)) {
+    bool saved = document_.DoSave(path, true, dialog);
+    if (!saved && document_.last_save().status == files::SaveStatus::kUnappliedFiles &&
+        ConfirmForcedSave(parent)) {
+        saved = document_.DoSave(path, true, dialog);
+    }
+    document_.SetForceSave(false);
+    dialog_parent_ = nullptr;
+    if (saved) {
         return true;
     }
-    ReportSaveFailure(parent);
+    if (document_.last_save().status != files::SaveStatus::kUnappliedFiles) {
+        ReportSaveFailure(parent);
+    }
     return false;
 }
 

@@ -6,12 +6,20 @@
 
 #include "app/system_document.h"
 #include "files/document.h"
+#include "files/file_report.h"
+
+#include <QString>
+#include <vector>
 
 namespace vr6200 {
 class System;
 }
 
 namespace vr6200::app {
+
+// The messages as the user reads them: each template translated, then its
+// arguments filled in; one a line.
+QString FileMessagesText(const std::vector<files::FileMessage>& messages);
 
 class FilesSystemDocument : public SystemDocument {
   public:
@@ -34,6 +42,12 @@ class FilesSystemDocument : public SystemDocument {
 
     // Shows the failure of the last save, if it failed with a reason.
     void ReportSaveFailure(QWidget* parent);
+    // When unit files of the opened system were not applied: shows them and
+    // asks whether to save all the same (they are then moved aside). Yes
+    // lets the next saves of the document go ahead.
+    bool ConfirmForcedSave(QWidget* parent);
+    // One message listing what the last open did not apply or refused.
+    void ReportOpenProblems(QWidget* parent);
 
     files::R6200Doc& Document() { return document_; }
     System& GetSystem() { return system_; }
@@ -41,6 +55,7 @@ class FilesSystemDocument : public SystemDocument {
   private:
     System& system_;
     files::R6200Doc document_;
+    QWidget* dialog_parent_ = nullptr;  // of the replace question during a save
 };
 
 }  // namespace vr6200::app

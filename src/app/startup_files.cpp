@@ -47,6 +47,9 @@ bool WriteStartupIni(const std::filesystem::path& ini_file, const std::string& s
 
 SystemMap ScanSystems(const std::filesystem::path& workdir) {
     SystemMap systems;
+    // A save interrupted at the wrong moment may have left a folder under its
+    // hidden name: it is put back before the list is made.
+    files::RecoverFolders(workdir, files::SystemFileOps());
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(workdir, error)) {
         std::error_code entry_error;

@@ -30,6 +30,9 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
     app.add_flag("--no-prompt", options.no_prompt,
                  "Never ask on the terminal; a unit that refuses the credentials fails");
     app.add_flag("--json", options.json, "Print the result as JSON");
+    app.add_flag("--force", options.force,
+                 "Save (and upload) a system even though some of its unit files could not be "
+                 "applied; they are moved into the folder unapplied/ of the system");
     // For tests: shorter waits than a real site needs.
     app.add_option("--scan-timeout-ms", options.scan_timeout_ms)->group("");
     app.add_option("--ack-timeout-ms", options.ack_timeout_ms)->group("");

@@ -31,6 +31,8 @@ struct GlobalOptions {
     std::optional<std::string> password;
     bool no_prompt = false;
     bool json = false;
+    // Saves go ahead although unit files of the system were not applied.
+    bool force = false;
 
     // Time-outs and delays for tests (hidden options); negative keeps the
     // program's defaults.

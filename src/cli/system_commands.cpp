@@ -137,6 +137,10 @@ class NewCommand : public Command {
         }
         CliSaveDialog dialog(context, name_, passwords->first, passwords->second);
         if (!document.DoSave({}, true, dialog)) {
+            if (document.last_save().status == files::SaveStatus::kReplaceRefused) {
+                context.Error("the folder " + name_ + " holds the files of another system");
+                return kExitBadInput;
+            }
             if (!document.last_save().error.empty()) {
                 context.Error(document.last_save().error);
                 return document.GetPathName().empty() ? kExitBadInput : kExitUnitFailed;

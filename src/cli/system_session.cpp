@@ -35,6 +35,7 @@ int SystemSession::Open(const std::string& name) {
     for (const std::string& problem : document_.last_load().problems) {
         context_.Error(problem);
     }
+    document_.SetForceSave(context_.Options().force);
     return kExitOk;
 }
 

@@ -194,6 +194,10 @@ int Report(Context& context, System& system, const std::string& failures,
 // Shows why a command stopped after its checks: a duplicate connect address
 // is bad input, a failed save is not.
 int Refused(Context& context, const http::CommandCheck& check) {
+    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
+        context.Message(check.message + "\nUse --force to save all the same.");
+        return kExitBadInput;
+    }
     if (check.message == http::kAddressDuplicated) {
         context.Message(check.message);
         return kExitBadInput;

@@ -55,6 +55,9 @@ MsgAnswer EscapeAnswer(MsgButtons buttons) {
 MsgAnswer QtMessageBoxes::Show(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(ToQt(request.icon), request.caption, request.text, ToQt(request.buttons),
                     parent);
+    if (request.default_no) {
+        box.setDefaultButton(QMessageBox::No);
+    }
     switch (box.exec()) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;

@@ -22,6 +22,9 @@ struct MessageRequest {
     QString caption = kAppCaption;
     MsgIcon icon = MsgIcon::Information;
     MsgButtons buttons = MsgButtons::Ok;
+    // No (rather than Yes) is the button Enter presses: for questions whose
+    // Yes gives up something.
+    bool default_no = false;
 };
 
 class MessageBoxes {

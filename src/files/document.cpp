@@ -66,6 +66,7 @@ R6200Doc::R6200Doc(System& system, fs::path working_dir)
 
 void R6200Doc::LoadNew() {
     path_.clear();
+    force_save_ = false;
     title_ = kNewDocumentTitle;
     last_load_ = LoadSystem(system_);
     modified_ = false;
@@ -83,6 +84,7 @@ bool R6200Doc::OnOpenDocument(const fs::path& path) {
         return OnNewDocument();
     }
     system_.NotifyDetaching();
+    force_save_ = false;
     last_load_ = LoadSystem(system_, path);
     if (!last_load_.system_file_read) {
         // Without its system file there is no system to open: fall back to a new
@@ -110,17 +112,30 @@ void R6200Doc::AnnounceSystem() {
 
 bool R6200Doc::OnSaveDocument(const fs::path& path) {
     SaveOptions options = save_options;
-    // Unit files that could not be read stay: they are not files of removed units.
     std::error_code not_same;
-    if (!path_.empty() && fs::equivalent(path.parent_path(), path_.parent_path(), not_same)) {
-        for (const fs::path& unread : last_load_.unread_exchange_files) {
-            options.spare_files.push_back(unread);
+    const bool same_folder =
+        !path_.empty() && fs::equivalent(path.parent_path(), path_.parent_path(), not_same);
+    if (!last_load_.not_applied.empty()) {
+        if (!force_save_) {
+            // Saving would drop those units from the system, and an upload
+            // after it would send the other units a system without them.
+            last_save_.ok = false;
+            last_save_.status = SaveStatus::kUnappliedFiles;
+            last_save_.error = FileMessageList(last_load_.not_applied) + "\n" + kUnappliedRefusal;
+            return false;
+        }
+        if (same_folder) {
+            options.aside_files = last_load_.not_applied_files;
         }
     }
     last_save_ = SaveSystem(system_, path, options);
     if (!last_save_.ok) {
         return false;
     }
+    // Moved aside, or left in the folder the system came from.
+    last_load_.not_applied.clear();
+    last_load_.not_applied_files.clear();
+    last_load_.unread_exchange_files.clear();
     modified_ = false;
     if (update_all_views) {
         update_all_views();
@@ -128,19 +143,46 @@ bool R6200Doc::OnSaveDocument(const fs::path& path) {
     return true;
 }
 
+bool R6200Doc::HoldsAnotherSystem(const fs::path& target) const {
+    std::error_code error;
+    const fs::path folder = target.parent_path();
+    if (!path_.empty() && fs::equivalent(folder, path_.parent_path(), error)) {
+        return false;  // the system's own folder
+    }
+    if (fs::exists(target, error)) {
+        return true;
+    }
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".cfg") {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
     fs::path target = path;
     if (target.empty()) {
+        const std::string previous_name = system_.GetSystemName();
+        const std::string previous_password = system_.GetPassword();
         const auto answer = dialog.Run(system_);
         if (!answer) {
             return false;
         }
         const std::string& name = answer->system_name;
         if (!IsUsableSystemName(name)) {
-            last_save_ = {false, "The system name cannot be a folder name: " + name};
+            last_save_ = {false, "The system name cannot be a folder name: " + name,
+                          SaveStatus::kFailed};
             return false;
         }
         target = SystemFilePath(name, working_dir_);
+        if (HoldsAnotherSystem(target) && !(confirm_replace && confirm_replace(name))) {
+            // The name stays with the other system; this one keeps its own.
+            system_.SetSystemName(previous_name);
+            system_.SetPassword(previous_password);
+            last_save_ = {false, "", SaveStatus::kReplaceRefused};
+            return false;
+        }
         SetPathName(target);
         const std::string stored = EncodePassword(name, answer->password);
         system_.SetSystemName(name);

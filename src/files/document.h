@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_report.h"
 #include "files/system_file.h"
 
 namespace vr6200 {
@@ -75,6 +76,10 @@ class R6200Doc {
     std::function<void(const std::filesystem::path&)> add_to_recent;
     // Clock and file-system seam for saves.
     SaveOptions save_options;
+    // Asked before a new name (Save As, the first save of a new system)
+    // replaces the files of another stored system; false, or none set,
+    // saves nothing.
+    std::function<bool(const std::string& system_name)> confirm_replace;
 
     // New and Open tell the system's observers kHintDetaching before the old content
     // goes, and announce the system (itself as hint) once the new content stands.
@@ -88,6 +93,9 @@ class R6200Doc {
     // The views open again: the system is announced (itself as hint).
     void AnnounceSystem();
     // Saves the system at path, then updates the views. Failure: last_save().error.
+    // While unit files of the opened system were not applied (unapplied()),
+    // the save is refused (status kUnappliedFiles) unless forced; a forced
+    // save moves those files into the folder's "unapplied" folder.
     bool OnSaveDocument(const std::filesystem::path& path);
     // With a path: saves there. With none (a new system, or Save As): asks
     // `dialog` for a system name N and password, names the system and every
@@ -105,18 +113,28 @@ class R6200Doc {
     void SetModifiedFlag(bool modified) { modified_ = modified; }
 
     const LoadOutcome& last_load() const { return last_load_; }
+    // The unit files of the opened system that were not applied and are
+    // still where they were, with the reasons.
+    const std::vector<FileMessage>& unapplied() const { return last_load_.not_applied; }
+    // Lets the next saves go ahead in spite of unapplied(), as the user said.
+    void SetForceSave(bool force) { force_save_ = force; }
+    bool ForceSave() const { return force_save_; }
     const SaveOutcome& last_save() const { return last_save_; }
     System& system() { return system_; }
     const std::filesystem::path& working_dir() const { return working_dir_; }
 
   private:
     void LoadNew();
+    // Whether the system file `target` or unit files beside it belong to a
+    // system stored elsewhere than this document's folder.
+    bool HoldsAnotherSystem(const std::filesystem::path& target) const;
 
     System& system_;
     std::filesystem::path working_dir_;
     std::filesystem::path path_;
     std::string title_ = kNewDocumentTitle;
     bool modified_ = false;
+    bool force_save_ = false;
     LoadOutcome last_load_;
     SaveOutcome last_save_;
 };

@@ -1,5 +1,6 @@
 #include "files/exchange_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -610,6 +611,37 @@ int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts
     return applied;
 }
 
+std::optional<FileMessage> CheckExchangeFile(System& system, std::string_view name,
+                                             std::string_view text, int& slot) {
+    const std::string file(name);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (std::all_of(text.begin(), text.end(), blank)) {
+        return FileMessage{FileMessageId::kEmpty, {file}};
+    }
+    // Single-byte text in any code page holds no NUL byte; binary data
+    // nearly always does.
+    if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
+        return FileMessage{FileMessageId::kBinary, {file}};
+    }
+    const ParsedConfig parsed = ParsedConfig::Cut(FirstSectionText(text, "[system]"));
+    const auto entries = parsed.Section("[system]");
+    if (entries.empty()) {
+        return FileMessage{FileMessageId::kNoSystemSection, {file}};
+    }
+    const ConfigEntry& entry = entries.front().entry;
+    const std::string id(entry.Find("ex_id").value_or(""));
+    const auto number = NumberIn(id, 1, system.GetMaxExchange());
+    if (!number) {
+        return FileMessage{FileMessageId::kBadUnitNumber, {file, id}};
+    }
+    const std::string type(entry.Find("ex_type").value_or(""));
+    if (type == kModelNone || !system.GetExManager().IsRegistered(type)) {
+        return FileMessage{FileMessageId::kUnknownUnitType, {file, type}};
+    }
+    slot = *number;
+    return std::nullopt;
+}
+
 namespace detail {
 
 std::optional<int> NumberIn(std::string_view value, int low, int high) {
@@ -644,7 +676,10 @@ void JoinBlockGroup(System& system, BlockGroupMember* member, std::string_view n
     if (!member || !group_number) {
         return;
     }
-    if (BlockGroup* group = system.GetBlockGroup(*group_number)) {
+    BlockGroup* group = system.GetBlockGroup(*group_number);
+    // A member whose group is this one already is among its members (joining
+    // sets the member's group, leaving clears it): nothing to look up.
+    if (group && member->GetBlockGroup() != group) {
         // A member belongs to one group: leave the old one.
         group->MoveMember(member);
     }

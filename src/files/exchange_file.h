@@ -3,12 +3,14 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "files/config_text.h"
+#include "files/file_report.h"
 
 namespace vr6200 {
 class Exchange;
@@ -48,6 +50,13 @@ bool ReadExchangeFile(System& system, std::string_view text);
 // empty slots, so that they fill slots 1..unit count. Returns how many files
 // named a slot.
 int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts, bool pack = true);
+
+// Why the file `name` with this text cannot be applied as a unit of the
+// system: empty, not text, no [system] section, a unit number outside the
+// slots, a unit type no model has. Nothing when it can; then `slot` is the
+// unit number it names.
+std::optional<FileMessage> CheckExchangeFile(System& system, std::string_view name,
+                                             std::string_view text, int& slot);
 
 // Applies one parsed entry of the named section to this unit; unknown section
 // names (and "[header]") are ignored.

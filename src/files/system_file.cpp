@@ -127,12 +127,41 @@ SaveOutcome SaveSystem(System& system, const fs::path& sys_path, const SaveOptio
             buffer = WriteSystemFile(system);
         }
     };
-    std::set<std::string> spare;
+    FolderRules rules;
+    rules.stale_suffix = ".cfg";
     for (const fs::path& path : options.spare_files) {
-        spare.insert(path.filename().string());
+        rules.spare.insert(path.filename().string());
     }
-    return ReplaceFolderFiles(sys_path.parent_path(), names, render, ".cfg", ops, spare);
+    for (const fs::path& path : options.aside_files) {
+        rules.aside.insert(path.filename().string());
+    }
+    return ReplaceFolderFiles(sys_path.parent_path(), names, render, rules, ops);
 }
+
+namespace {
+
+// Refuses a multicast start port whose block of ports (4 per unit, counted
+// up to the highest unit number) would pass 65535: the default stays.
+void CheckMulticastStartPort(System& system, LoadOutcome& outcome) {
+    int highest = 0;
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        const Exchange* exchange = system.GetExchange(slot);
+        if (exchange && std::string_view(exchange->GetModelName()) != kModelNone) {
+            highest = slot;
+        }
+    }
+    const int start = system.GetMulticastStartPort();
+    if (highest == 0 || start + 4 * highest - 1 <= 65535) {
+        return;
+    }
+    system.SetMulticastStartPort(0);  // the default
+    outcome.refused_values.push_back({FileMessageId::kMulticastPortOutOfRange,
+                                      {std::to_string(start), std::to_string(highest),
+                                       std::to_string(system.GetMulticastStartPort())}});
+    outcome.problems.push_back(FileMessageText(outcome.refused_values.back()));
+}
+
+}  // namespace
 
 LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
     LoadOutcome outcome;
@@ -140,6 +169,11 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
     system.Initialize();
     if (sys_path.empty()) {
         return outcome;
+    }
+    // A save that was interrupted on a file system without atomic folder
+    // exchange may have left the folder under its hidden names.
+    if (!sys_path.parent_path().empty()) {
+        RecoverFolder(sys_path.parent_path(), SystemFileOps());
     }
     std::string error;
     if (auto text = ReadWholeFile(sys_path, error)) {
@@ -161,21 +195,72 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
         outcome.problems.push_back("Cannot list " + folder.string() + ": " + ec.message());
     }
     std::sort(exchange_files.begin(), exchange_files.end());
-    std::vector<std::string> texts;
-    texts.reserve(exchange_files.size());
+
+    struct Candidate {
+        fs::path path;
+        std::string text;
+        int slot = 0;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<std::pair<fs::path, FileMessage>> refused;
     for (const fs::path& path : exchange_files) {
-        if (auto text = ReadWholeFile(path, error)) {
-            texts.push_back(std::move(*text));
-        } else {
-            outcome.problems.push_back(error);
+        const std::string name = path.filename().string();
+        auto text = ReadWholeFile(path, error);
+        if (!text) {
             outcome.unread_exchange_files.push_back(path);
+            std::error_code size_error;
+            const bool too_large = fs::is_regular_file(path, size_error) &&
+                                   fs::file_size(path, size_error) > (64u << 20);
+            const size_t colon = error.rfind(": ");
+            const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
+            refused.push_back(
+                {path, too_large ? FileMessage{FileMessageId::kTooLarge, {name}}
+                                 : FileMessage{FileMessageId::kUnreadable, {name, reason}}});
+            continue;
+        }
+        int slot = 0;
+        if (auto problem = CheckExchangeFile(system, name, *text, slot)) {
+            refused.push_back({path, std::move(*problem)});
+            continue;
+        }
+        candidates.push_back({path, std::move(*text), slot});
+    }
+    // One file per unit: the one named after it, else the first by name.
+    std::vector<const Candidate*> owner(static_cast<size_t>(system.GetMaxExchange()) + 1, nullptr);
+    for (const Candidate& candidate : candidates) {
+        if (candidate.path.filename() == ExchangeFileName(candidate.slot)) {
+            owner[static_cast<size_t>(candidate.slot)] = &candidate;
         }
     }
-    // A unit whose file could not be read keeps its slot: moving the others down
-    // would let the next save write over that file.
-    outcome.exchange_files_applied =
-        ReadExchangeFiles(system, std::vector<std::string_view>(texts.begin(), texts.end()),
-                          outcome.unread_exchange_files.empty());
+    for (const Candidate& candidate : candidates) {
+        if (!owner[static_cast<size_t>(candidate.slot)]) {
+            owner[static_cast<size_t>(candidate.slot)] = &candidate;
+        }
+    }
+    std::vector<std::string_view> texts;
+    texts.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) {
+        const Candidate* first = owner[static_cast<size_t>(candidate.slot)];
+        if (first == &candidate) {
+            texts.push_back(candidate.text);
+        } else {
+            refused.push_back({candidate.path,
+                               {FileMessageId::kDuplicateUnit,
+                                {candidate.path.filename().string(), std::to_string(candidate.slot),
+                                 first->path.filename().string()}}});
+        }
+    }
+    std::sort(refused.begin(), refused.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [path, message] : refused) {
+        outcome.problems.push_back(FileMessageText(message));
+        outcome.not_applied_files.push_back(path);
+        outcome.not_applied.push_back(std::move(message));
+    }
+    // A unit whose file was not applied keeps its slot: moving the others down
+    // would renumber units behind the user's back.
+    outcome.exchange_files_applied = ReadExchangeFiles(system, texts, outcome.not_applied.empty());
+    CheckMulticastStartPort(system, outcome);
     return outcome;
 }
 
@@ -184,6 +269,7 @@ bool CheckSystemPassword(std::string_view system_name, std::string_view plain_pa
     if (!IsUsableSystemName(system_name)) {
         return false;
     }
+    RecoverFolder(working_dir / std::string(system_name), SystemFileOps());
     std::string error;
     const auto text = ReadWholeFile(SystemFilePath(system_name, working_dir), error);
     if (!text) {
@@ -202,6 +288,7 @@ std::map<std::string, fs::path> ScanSystems(const fs::path& working_dir) {
     std::map<std::string, fs::path> systems;
     std::error_code ec;
     const fs::path folder = working_dir.empty() ? fs::path(".") : working_dir;
+    RecoverFolders(working_dir, SystemFileOps());
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_error;
         if (!it->is_directory(type_error)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_report.h"
 #include "files/safe_save.h"
 
 namespace vr6200 {
@@ -52,6 +53,10 @@ struct SaveOptions {
     // under their name (those that could not be read when the system was
     // opened: deleting them would lose what they hold).
     std::vector<std::filesystem::path> spare_files;
+    // Unit files of the folder that are moved into its "unapplied" folder
+    // (those that could not be applied when the system was opened, saved
+    // over on the user's word).
+    std::vector<std::filesystem::path> aside_files;
 };
 
 // Writes the system file at `sys_path` and one exchange file per unit (the
@@ -64,16 +69,27 @@ SaveOutcome SaveSystem(System& system, const std::filesystem::path& sys_path,
 struct LoadOutcome {
     bool system_file_read = false;
     int exchange_files_applied = 0;
-    // One line per file that could not be opened or read; the others still load.
+    // One line per finding: files that could not be opened or read, unit
+    // files that were not applied, refused values. The rest still loads.
     std::vector<std::string> problems;
-    // The unit files among them: a later save must not take them for files
-    // of removed units and delete them.
+    // The unit files that could not be read: a later save must not take them
+    // for files of removed units and delete them.
     std::vector<std::filesystem::path> unread_exchange_files;
+    // Every unit file that was not applied (unread ones included), with the
+    // reason, in name order; and the files themselves.
+    std::vector<FileMessage> not_applied;
+    std::vector<std::filesystem::path> not_applied_files;
+    // Values of the system file that were refused once the units were known.
+    std::vector<FileMessage> refused_values;
 };
 
 // Clears the system to a new default one; with a path, reads the system file
 // and then every .cfg file of its folder (in name order, so that values several
-// files carry come from the highest slot's file).
+// files carry come from the highest slot's file). A unit file that cannot be
+// applied (see CheckExchangeFile), or that names a unit an earlier file
+// already gave, changes nothing and is listed. Once the units are known, a
+// multicast start port whose block of 4 ports per unit would pass 65535 is
+// refused: the default stays and the refusal is listed.
 LoadOutcome LoadSystem(System& system, const std::filesystem::path& sys_path = {});
 
 // True when `plain_password`, encoded under `system_name`, matches the stored

@@ -30,10 +30,18 @@ CommandCheck Prepare(files::R6200Doc& document, files::SaveDialog& dialog, const
                      bool save_always) {
     if (HasDuplicateConnectAddress(document.system()))
         return {false, title, kAddressDuplicated};
+    if (!document.unapplied().empty() && !document.ForceSave()) {
+        // The units would get (or the save after a download would store) a
+        // system without the units of those files.
+        return {false, title,
+                files::FileMessageList(document.unapplied()) + "\n" + files::kUnappliedRefusal,
+                files::SaveStatus::kUnappliedFiles};
+    }
     if (save_always || document.GetPathName().empty()) {
         if (!document.DoSave(document.GetPathName(), true, dialog)) {
             // A cancelled name dialog leaves no error; a failed save says why.
-            return {false, title, document.last_save().ok ? "" : document.last_save().error};
+            return {false, title, document.last_save().ok ? "" : document.last_save().error,
+                    document.last_save().status};
         }
     }
     return {true, title, ""};

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "files/safe_save.h"
+
 namespace vr6200 {
 class System;
 }
@@ -40,6 +42,9 @@ struct CommandCheck {
     bool proceed = false;
     std::string title;
     std::string message;
+    // kUnappliedFiles: stopped because unit files of the system were not
+    // applied (the message lists them); the user may force the save.
+    files::SaveStatus save_status = files::SaveStatus::kSaved;
 };
 
 // Before an upload: the duplicate check, then the document saved under its

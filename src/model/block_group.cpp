@@ -85,7 +85,7 @@ void BlockGroup::AddMember(BlockGroupMember* member) {
     if (member == nullptr) {
         return;
     }
-    if (!ContainsPtr(members_, member)) {
+    if (memberIndex_.insert(member).second) {
         members_.push_back(member);
     }
     member->SetBlockGroup(this);
@@ -104,6 +104,9 @@ int BlockGroup::RemoveMember(BlockGroupMember* member) {
     if (member->GetBlockGroup() == this) {
         member->SetBlockGroup(nullptr);
     }
+    if (memberIndex_.erase(member) == 0) {
+        return 0;
+    }
     return ErasePtr(members_, member) ? 1 : 0;
 }
 
@@ -119,7 +122,7 @@ void BlockGroup::MoveMember(BlockGroupMember* member) {
 }
 
 bool BlockGroup::HasMember(const BlockGroupMember* member) const {
-    return ContainsPtr(members_, member);
+    return memberIndex_.count(member) != 0;
 }
 
 void BlockGroup::OnStationReplaced(Station* oldStation, Station* newStation) {
@@ -132,7 +135,9 @@ void BlockGroup::OnStationReplaced(Station* oldStation, Station* newStation) {
 }
 
 void BlockGroup::ForgetMember(BlockGroupMember* member) {
-    ErasePtr(members_, member);
+    if (memberIndex_.erase(member) != 0) {
+        ErasePtr(members_, member);
+    }
 }
 
 }  // namespace vr6200

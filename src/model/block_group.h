@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "model/listeners.h"
@@ -68,6 +69,9 @@ class BlockGroup : public StationListener, public Observable {
     std::vector<BlockGroup*> blockedGroups_;
     std::vector<Paging*> blockedZones_;
     std::vector<BlockGroupMember*> members_;
+    // The same members, for the membership test: a full system has
+    // thousands, and every member joins group 0 when it is made.
+    std::unordered_set<const BlockGroupMember*> memberIndex_;
 };
 
 }  // namespace vr6200

@@ -223,6 +223,79 @@ TEST_F(DesktopTest, SaveAsNamesTheNewSystemAndClosingGoesBackBeforeItEnds) {
     EXPECT_EQ(IniName(), "Office");
 }
 
+// Save As under the name of another stored system asks first, No by
+// default; only Yes replaces it, and what else its folder held stays.
+TEST_F(DesktopTest, SaveAsOntoAnotherSystemsNameAsksBeforeReplacingIt) {
+    MakeSystemFolder("Hall", "hall", 3);
+    std::ofstream(workdir_ / "Hall" / "scan.csv") << "scan";
+    AnswerSystemQuestion("", "");
+    ASSERT_TRUE(Start());
+    const auto name_hall = [](QDialog& dialog) {
+        auto& save = dynamic_cast<DlgSave&>(dialog);
+        save.NameField()->setText("Hall");
+        save.PasswordField()->setText("new");
+        save.PasswordAgainField()->setText("new");
+        dialog.accept();
+        return dialog.result();
+    };
+    const QString question = "The system Hall already exists.\nDo you want to replace it?";
+    dialogs_.Then(name_hall);
+    boxes_.Answer(MsgAnswer::Yes);  // "Save settings file. OK?"; the question gets its default
+    shell_->ConfigurationView()->SaveAsAction()->trigger();
+    ASSERT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file. OK?", question}));
+    EXPECT_TRUE(boxes_.Shown().back().default_no);
+    EXPECT_TRUE(files::CheckSystemPassword("Hall", "hall", workdir_));
+    EXPECT_TRUE(fs::exists(workdir_ / "Hall" / "003.cfg"));
+    EXPECT_EQ(system_.GetSystemName(), "VR-6200") << "the new system keeps its name";
+    EXPECT_EQ(document_.Title(), "");
+
+    dialogs_.Then(name_hall);
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAsAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file. OK?", question}));
+    EXPECT_TRUE(files::CheckSystemPassword("Hall", "new", workdir_));
+    EXPECT_FALSE(fs::exists(workdir_ / "Hall" / "001.cfg"));
+    EXPECT_TRUE(fs::exists(workdir_ / "Hall" / "scan.csv"));
+    EXPECT_EQ(shell_->CurrentSystemName(), "Hall");
+}
+
+// A unit file that could not be applied is shown on opening; a save asks
+// (No by default) and only Yes saves, moving the file aside.
+TEST_F(DesktopTest, UnitFileNotAppliedIsShownAndSavedOverOnlyOnTheUsersWord) {
+    MakeSystemFolder("Plant", "pw", 2);
+    const std::string damaged = "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n";
+    std::ofstream(workdir_ / "Plant" / "003.cfg", std::ios::binary) << damaged;
+    WriteIni("Plant");
+    AnswerSystemQuestion("Plant", "Plant", {"pw"});
+    ASSERT_TRUE(Start());
+    const QString list =
+        "The following unit files of the system could not be applied:\n"
+        "003.cfg: not applied: unknown unit type \"VR-9999\"";
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{list});
+
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);  // "Save settings file. OK?"; the question gets its default
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    const QString question =
+        list + "\n\nSave anyway? The files are moved into the folder \"unapplied\" of the system.";
+    ASSERT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file. OK?", question}));
+    EXPECT_TRUE(boxes_.Shown().back().default_no);
+    EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "003.cfg"));
+    EXPECT_FALSE(fs::exists(workdir_ / "Plant" / "unapplied"));
+
+    boxes_.Clear();
+    boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Save settings file. OK?", question}));
+    EXPECT_FALSE(fs::exists(workdir_ / "Plant" / "003.cfg"));
+    std::ifstream aside(workdir_ / "Plant" / "unapplied" / "003.cfg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "002.cfg"));
+}
+
 TEST_F(DesktopTest, OpenReplacesTheSystemAfterItsPasswordAndNewEmptiesIt) {
     MakeSystemFolder("Plant", "pw", 2);
     AnswerSystemQuestion("", "");

@@ -69,12 +69,16 @@ TEST_F(SystemCommandsTest, NewTrimsTheNameWithTheSaveDialogsNotice) {
 TEST_F(SystemCommandsTest, BadInputIsRefusedAndChangesNothing) {
     ASSERT_EQ(Cli({"--password", "secret", "new", "Plant", "--exchanges", "1"}).exit_code, 0);
     const std::string before = ReadFile(workdir_ / "Plant" / "Plant.sys");
+    // Unit files of a system whose system file is gone: still not a free name.
+    std::filesystem::create_directory(workdir_ / "Loose");
+    std::ofstream(workdir_ / "Loose" / "001.cfg") << "[system]\r\nex_id=1\r\n";
     struct Case {
         std::vector<std::string> args;
         std::string message;
     };
     const std::vector<Case> cases = {
         {{"--password", "x", "new", "Plant"}, "system Plant already exists"},
+        {{"--password", "x", "new", "Loose"}, "the folder Loose holds the files of another system"},
         {{"--password", "x", "new", "a/b"}, "Enter using up to 15 characters. (except "},
         {{"--password", "x", "new", "SixteenCharsName"}, "Enter using up to 15 characters."},
         {{"--password", "1234567890123456", "new", "Pw"}, "Enter using up to 15 characters."},
@@ -93,7 +97,8 @@ TEST_F(SystemCommandsTest, BadInputIsRefusedAndChangesNothing) {
         EXPECT_THAT(result.err, HasSubstr(test.message));
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_EQ(FolderContents(""), (std::vector<std::string>{"Plant"}));
+    EXPECT_EQ(FolderContents(""), (std::vector<std::string>{"Loose", "Plant"}));
+    EXPECT_EQ(FolderContents("Loose"), (std::vector<std::string>{"001.cfg"}));
     EXPECT_EQ(ReadFile(workdir_ / "Plant" / "Plant.sys"), before);
 }
 

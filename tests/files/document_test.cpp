@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "files/full_system.h"
 #include "files/test_folder.h"
 #include "model/model_names.h"
@@ -144,31 +146,115 @@ TEST(Document, SavingANewSystemNamesItAndItsUnits) {
     EXPECT_FALSE(reopened.last_load().problems.empty());
 }
 
-TEST(Document, UnitFileThatCouldNotBeReadSurvivesTheNextSave) {
+// The folder's files with their text, sub-folders included.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().lexically_relative(folder).string()] = ReadText(entry.path());
+        }
+    }
+    return files;
+}
+
+// A unit file that could not be applied (or not even read) is never dropped:
+// the save is refused with the list, and a forced save moves it aside and
+// keeps the other units in their slots.
+TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
     TestFolder dir;
     VR6200System system;
     R6200Doc document(system, dir.path());
     ASSERT_TRUE(document.OnNewDocument());
-    system.ChangeExchangeModel(1, kModelVR6200EX);
-    system.ChangeExchangeModel(2, kModelVR6200EX);
+    for (int slot = 1; slot <= 4; ++slot) {
+        system.ChangeExchangeModel(slot, kModelVR6200EX);
+    }
     ScriptedDialog dialog;
     dialog.answer = SaveDialog::Answer{"Office", "pw"};
     ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
     const fs::path folder = dir.path() / "Office";
+    WriteText(folder / "003.cfg", "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n");
+    // Larger than any unit file may be, so it is not read. A sparse file
+    // takes no room on the disk.
+    WriteText(folder / "005.cfg", "");
+    fs::resize_file(folder / "005.cfg", (64u << 20) + 1);
 
-    // Larger than any unit file may be, so it is reported and not read. A sparse
-    // file takes no room on the disk.
-    fs::resize_file(folder / "002.cfg", (64u << 20) + 1);
     VR6200System reopened_system;
     R6200Doc reopened(reopened_system, dir.path());
     ASSERT_TRUE(reopened.OnOpenDocument(folder / "Office.sys"));
-    ASSERT_EQ(reopened.last_load().unread_exchange_files,
-              (std::vector<fs::path>{folder / "002.cfg"}));
+    ASSERT_EQ(reopened.unapplied().size(), 2u);
+    EXPECT_EQ(reopened.unapplied()[0].id, FileMessageId::kUnknownUnitType);
+    EXPECT_EQ(reopened.unapplied()[1].id, FileMessageId::kTooLarge);
+    const auto before = Snapshot(folder);
 
     ScriptedDialog not_asked;
+    EXPECT_FALSE(reopened.DoSave(reopened.GetPathName(), true, not_asked));
+    EXPECT_EQ(reopened.last_save().status, SaveStatus::kUnappliedFiles);
+    EXPECT_EQ(reopened.last_save().error,
+              std::string(kUnappliedHeader) +
+                  "\n003.cfg: not applied: unknown unit type \"VR-9999\""
+                  "\n005.cfg: not applied: larger than any unit file\n" +
+                  kUnappliedRefusal);
+    EXPECT_TRUE(Snapshot(folder) == before) << "nothing on disk changed";
+
+    reopened.SetForceSave(true);
     ASSERT_TRUE(reopened.DoSave(reopened.GetPathName(), true, not_asked))
         << reopened.last_save().error;
-    EXPECT_EQ(fs::file_size(folder / "002.cfg"), (64u << 20) + 1);
+    EXPECT_EQ(ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "004.cfg",
+                                                         "Office.sys", kUnappliedFolder}))
+        << "no slot is renumbered";
+    EXPECT_EQ(ReadText(folder / kUnappliedFolder / "003.cfg"), before.at("003.cfg"));
+    EXPECT_EQ(fs::file_size(folder / kUnappliedFolder / "005.cfg"), (64u << 20) + 1);
+    EXPECT_TRUE(reopened.unapplied().empty());
+    reopened.SetForceSave(false);
+    EXPECT_TRUE(reopened.DoSave(reopened.GetPathName(), true, not_asked))
+        << "the files are aside: saves go on";
+}
+
+// Save As (or the first save of a new system) under the name of another
+// stored system replaces it only when the user says so.
+TEST(Document, SavingUnderAnotherSystemsNameAsksFirst) {
+    TestFolder dir;
+    VR6200System other;
+    R6200Doc other_document(other, dir.path());
+    ASSERT_TRUE(other_document.OnNewDocument());
+    for (int slot = 1; slot <= 3; ++slot) {
+        other.ChangeExchangeModel(slot, kModelVR6200EX);
+    }
+    ScriptedDialog name_hall;
+    name_hall.answer = SaveDialog::Answer{"Hall", "pw"};
+    ASSERT_TRUE(other_document.DoSave({}, true, name_hall));
+    const fs::path hall = dir.path() / "Hall";
+    WriteText(hall / "scan.csv", "scan");
+    const auto before = Snapshot(hall);
+
+    VR6200System system;
+    R6200Doc document(system, dir.path());
+    ASSERT_TRUE(document.OnNewDocument());
+    system.ChangeExchangeModel(1, kModelVR6200MI);
+    std::vector<std::string> asked;
+    for (const bool replace : {false, true}) {
+        document.confirm_replace = [&](const std::string& name) {
+            asked.push_back(name);
+            return replace;
+        };
+        ScriptedDialog dialog;
+        dialog.answer = SaveDialog::Answer{"Hall", "new"};
+        EXPECT_EQ(document.DoSave({}, true, dialog), replace);
+        if (!replace) {
+            EXPECT_EQ(document.last_save().status, SaveStatus::kReplaceRefused);
+            EXPECT_TRUE(document.last_save().error.empty());
+            EXPECT_TRUE(Snapshot(hall) == before) << "nothing on disk changed";
+            EXPECT_TRUE(document.GetPathName().empty());
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Hall", "Hall"}));
+    EXPECT_EQ(ListFolder(hall), (std::set<std::string>{"001.cfg", "Hall.sys", "scan.csv"}));
+    EXPECT_TRUE(CheckSystemPassword("Hall", "new", dir.path()));
+
+    // Saving again under its own name asks nothing.
+    document.confirm_replace = nullptr;
+    ScriptedDialog not_asked;
+    EXPECT_TRUE(document.DoSave(document.GetPathName(), true, not_asked));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "files/exchange_file.h"
+#include "files/file_report.h"
 #include "files/full_system.h"
 #include "files/test_folder.h"
 #include "model/model_names.h"
@@ -172,8 +173,16 @@ TEST_F(FolderTest, LoadReportsUnreadableFilesAndLoadsTheOthers) {
     const LoadOutcome outcome = LoadSystem(loaded, SysPath("VR-6200"));
     EXPECT_TRUE(outcome.system_file_read);
     EXPECT_EQ(outcome.exchange_files_applied, 2);
-    ASSERT_EQ(outcome.problems.size(), 1u);
-    EXPECT_NE(outcome.problems[0].find("002.cfg"), std::string::npos);
+    EXPECT_EQ(
+        outcome.not_applied,
+        (std::vector<FileMessage>{{FileMessageId::kUnreadable, {"002.cfg", "not a regular file"}},
+                                  {FileMessageId::kNoSystemSection, {"009.cfg"}}}));
+    EXPECT_EQ(outcome.not_applied_files,
+              (std::vector<fs::path>{dir_.path() / "VR-6200" / "002.cfg",
+                                     dir_.path() / "VR-6200" / "009.cfg"}));
+    ASSERT_EQ(outcome.problems.size(), 2u);
+    EXPECT_EQ(outcome.problems[0], "002.cfg: cannot be read: not a regular file");
+    EXPECT_EQ(outcome.problems[1], "009.cfg: not applied: no [system] section");
     EXPECT_EQ(loaded.GetExchange(1)->GetExName(), "Unit1");
     EXPECT_EQ(loaded.GetExchange(3)->GetExName(), "Unit3");
     EXPECT_STREQ(loaded.GetExchange(5)->GetModelName(), kModelNone)
@@ -183,6 +192,120 @@ TEST_F(FolderTest, LoadReportsUnreadableFilesAndLoadsTheOthers) {
     const LoadOutcome none = LoadSystem(missing, SysPath("Nowhere"));
     EXPECT_FALSE(none.system_file_read);
     EXPECT_FALSE(none.problems.empty());
+}
+
+// Each damaged unit file is listed with its reason and changes nothing; the
+// good files load. A file that names a unit another file already gave is
+// not applied either: the file named after the unit wins.
+TEST_F(FolderTest, UnitFilesThatCannotBeAppliedAreListed) {
+    const std::string good = "[system]\r\nex_id=2\r\nex_type=VR-6200EX\r\nex_name=Two\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        FileMessage expected;
+    };
+    const Case cases[] = {
+        {"no [system]",
+         "[network]\r\nip_address=10.0.0.1\r\n",
+         {FileMessageId::kNoSystemSection, {"003.cfg"}}},
+        {"unit number 0",
+         "[system]\r\nex_id=0\r\nex_type=VR-6200EX\r\n",
+         {FileMessageId::kBadUnitNumber, {"003.cfg", "0"}}},
+        {"unit number 81",
+         "[system]\r\nex_id=81\r\nex_type=VR-6200EX\r\n",
+         {FileMessageId::kBadUnitNumber, {"003.cfg", "81"}}},
+        {"no unit number",
+         "[system]\r\nex_type=VR-6200EX\r\n",
+         {FileMessageId::kBadUnitNumber, {"003.cfg", ""}}},
+        {"unknown type",
+         "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n",
+         {FileMessageId::kUnknownUnitType, {"003.cfg", "VR-9999"}}},
+        {"type NONE",
+         "[system]\r\nex_id=3\r\nex_type=NONE\r\n",
+         {FileMessageId::kUnknownUnitType, {"003.cfg", "NONE"}}},
+        {"empty", "", {FileMessageId::kEmpty, {"003.cfg"}}},
+        {"blank lines", "\r\n\r\n", {FileMessageId::kEmpty, {"003.cfg"}}},
+        {"binary",
+         std::string("[system]\r\nex_id=3\r\nex_type=VR-6200EX\r\n\0\x01", 40),
+         {FileMessageId::kBinary, {"003.cfg"}}},
+        {"unit 2 again",
+         "[system]\r\nex_id=2\r\nex_type=VR-6200MI\r\nex_name=Again\r\n",
+         {FileMessageId::kDuplicateUnit, {"003.cfg", "2", "002.cfg"}}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_.path() / "Plant");
+        VR6200System system;
+        system.ChangeExchangeModel(1, kModelVR6200EX);
+        ASSERT_TRUE(SaveSystem(system, SysPath("Plant"), Options()).ok);
+        WriteText(dir_.path() / "Plant" / "002.cfg", good);
+        WriteText(dir_.path() / "Plant" / "003.cfg", c.text);
+        VR6200System loaded;
+        const LoadOutcome outcome = LoadSystem(loaded, SysPath("Plant"));
+        EXPECT_EQ(outcome.not_applied, std::vector<FileMessage>{c.expected}) << c.what;
+        EXPECT_EQ(outcome.not_applied_files,
+                  std::vector<fs::path>{dir_.path() / "Plant" / "003.cfg"})
+            << c.what;
+        EXPECT_EQ(outcome.exchange_files_applied, 2) << c.what;
+        EXPECT_EQ(loaded.GetExchange(2)->GetExName(), "Two") << c.what;
+        EXPECT_STREQ(loaded.GetExchange(2)->GetModelName(), kModelVR6200EX) << c.what;
+        EXPECT_STREQ(loaded.GetExchange(3)->GetModelName(), kModelNone) << c.what;
+        EXPECT_EQ(ReadText(dir_.path() / "Plant" / "003.cfg"), c.text) << c.what;
+    }
+}
+
+// Unit n's ports start at the start port + 4 (n - 1): a start port whose
+// block would pass 65535 is refused once the units are known.
+TEST_F(FolderTest, MulticastStartPortWhoseBlockPassesTheLastPortIsRefused) {
+    const struct {
+        int units;
+        int start;
+        bool refused;
+    } cases[] = {{3, 65524, false},
+                 {3, 65525, true},
+                 {1, 65532, false},
+                 {1, 65533, true},
+                 {0, 65535, false}};
+    for (const auto& c : cases) {
+        fs::remove_all(dir_.path() / "Plant");
+        VR6200System system;
+        for (int slot = 1; slot <= c.units; ++slot) {
+            system.ChangeExchangeModel(slot, kModelVR6200EX);
+        }
+        ASSERT_TRUE(SaveSystem(system, SysPath("Plant"), Options()).ok);
+        const std::string sys = ReadText(SysPath("Plant"));
+        std::string edited = sys;
+        edited.replace(edited.find("multicast_start_port=6000"), 25,
+                       "multicast_start_port=" + std::to_string(c.start));
+        WriteText(SysPath("Plant"), edited);
+        if (c.units > 0) {  // unit 1's file carries the start port as well
+            const fs::path first = dir_.path() / "Plant" / "001.cfg";
+            std::string unit = ReadText(first);
+            unit.replace(unit.find("multicast_port=6000"), 19,
+                         "multicast_port=" + std::to_string(c.start));
+            WriteText(first, unit);
+        }
+        VR6200System loaded;
+        const LoadOutcome outcome = LoadSystem(loaded, SysPath("Plant"));
+        const std::string what = std::to_string(c.units) + " units from " + std::to_string(c.start);
+        EXPECT_EQ(loaded.GetMulticastStartPort(), c.refused ? 6000 : c.start) << what;
+        if (c.refused) {
+            EXPECT_EQ(outcome.refused_values,
+                      (std::vector<FileMessage>{
+                          {FileMessageId::kMulticastPortOutOfRange,
+                           {std::to_string(c.start), std::to_string(c.units), "6000"}}}))
+                << what;
+            EXPECT_EQ(outcome.problems.size(), 1u) << what;
+        } else {
+            EXPECT_TRUE(outcome.refused_values.empty()) << what;
+        }
+        EXPECT_TRUE(outcome.not_applied.empty()) << what;
+        if (c.units > 0) {
+            const std::string written = WriteExchangeFile(*loaded.GetExchange(c.units), std::tm{});
+            const size_t at = written.find("multicast_port=");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_LE(std::stoi(written.substr(at + 15)) + 3, 65535) << what;
+        }
+    }
 }
 
 TEST_F(FolderTest, CheckSystemPassword) {
