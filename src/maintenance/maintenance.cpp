@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "files/document.h"
+#include "files/file_report.h"
 #include "files/system_file.h"
 #include "http/transfer_commands.h"
 #include "model/system.h"
@@ -48,26 +50,60 @@ bool SaveUnderName(files::R6200Doc& document, const std::string& name, Maintenan
     return false;
 }
 
-// Deletes the files directly in the old system's folder and the folder.
-// Returns the error text when the folder stays.
 bool SameFolder(const fs::path& a, const fs::path& b) {
     std::error_code error;
     return a == b || fs::equivalent(a, b, error);
 }
 
-std::optional<std::string> RemoveOldFolder(const fs::path& folder) {
+// Whether `name` is one of the system's own files: N.sys or a unit file NNN.cfg
+// (the save under the new name wrote their successors).
+bool IsSystemsOwnFile(const std::string& name, const std::string& system_name) {
+    if (name == system_name + ".sys")
+        return true;
+    return name.size() == 7 && name.compare(3, 4, ".cfg") == 0 &&
+           name.find_first_not_of("0123456789") == 3;
+}
+
+// Removes the old system's folder after a rename. Its own files go; anything
+// else the folder holds (the scan export, files set aside, sub-folders) moves
+// into the new folder, so nothing but the old system files is lost. Whatever
+// cannot move keeps the old folder. Returns the error text when the folder stays.
+std::optional<std::string> RemoveOldFolder(const fs::path& folder, const fs::path& new_folder,
+                                           const std::string& old_name) {
     std::error_code error;
     if (!fs::exists(folder, error))
         return std::nullopt;  // never saved under the old name: nothing to remove
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path& path = entry.path();
         std::error_code ignored;
-        if (!it->is_directory(ignored))
-            fs::remove(it->path(), ignored);
+        if (IsSystemsOwnFile(path.filename().string(), old_name) && !entry.is_directory(ignored)) {
+            fs::remove(path, ignored);
+            continue;
+        }
+        const fs::path target = new_folder / path.filename();
+        std::error_code move_error;
+        if (fs::exists(fs::symlink_status(target, move_error))) {
+            kept.push_back(path.filename());
+            continue;
+        }
+        fs::rename(path, target, move_error);
+        if (move_error)
+            kept.push_back(path.filename());
     }
-    if (!error)
+    if (!error && kept.empty())
         fs::remove(folder, error);
     if (error)
         return error.message();
+    if (!kept.empty()) {
+        std::string text = "The folder " + folder.string() + " is kept; it still holds:";
+        for (const fs::path& name : kept)
+            text += "\n" + name.string();
+        return text;
+    }
     return std::nullopt;
 }
 
@@ -134,6 +170,16 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
     System& system = document.system();
     const PasswordValues after = CurrentPasswordValues(system);
     PasswordChangeOutcome outcome;
+    if (!document.unapplied().empty() && !document.ForceSave()) {
+        // The save after the run would be refused: the units would hold the
+        // new password while the disk keeps the old one. Nothing is sent.
+        system.SetSystemName(before.system_name);
+        system.SetPassword(before.stored_password);
+        system.SetStationPassword(before.station_password);
+        ui.ShowMessage(Warning(files::FileMessageList(document.unapplied()) + "\n" +
+                               files::kUnappliedRefusal));
+        return outcome;
+    }
     ui.ShowBusy(http::kChangingPasswordMessage);
 
     const bool credentials_unchanged = SameNoCase(after.system_name, before.system_name) &&
@@ -180,7 +226,7 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
             !stored_folder.empty() && fs::equivalent(stored_folder, old_folder, not_same);
         if (outcome.saved && files::IsUsableSystemName(before.system_name) &&
             stored_under_old_name && !SameFolder(old_folder, new_folder)) {
-            if (auto error = RemoveOldFolder(old_folder)) {
+            if (auto error = RemoveOldFolder(old_folder, new_folder, before.system_name)) {
                 ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
             } else {
                 outcome.old_folder_removed = true;

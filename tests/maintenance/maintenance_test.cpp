@@ -219,6 +219,8 @@ TEST_F(MaintenanceCommand, NothingChangedSendsNothing) {
 TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
     const PasswordValues before = CurrentPasswordValues(system_);
     fs::create_directories(folder_.path() / "Plant" / "keep");
+    // The new folder has a "keep" of its own: the old one cannot move there.
+    fs::create_directories(folder_.path() / "Hall" / "keep");
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
     const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
     EXPECT_TRUE(outcome.saved);
@@ -325,6 +327,45 @@ TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
                               "busy: Setting clock ...", "hide",
                               "message: Connection failure to the following units.\n\nEX-2 (id=2 "
                               ",192.168.1.12): broke off its reply"}));
+}
+
+TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {
+    const fs::path old_folder = folder_.path() / "Plant";
+    files::WriteText(old_folder / "scan.csv", "scan");
+    fs::create_directories(old_folder / "unapplied");
+    files::WriteText(old_folder / "unapplied" / "009.cfg", "set aside");
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_TRUE(outcome.old_folder_removed);
+    EXPECT_FALSE(fs::exists(old_folder));
+    EXPECT_EQ(files::ReadText(folder_.path() / "Hall" / "scan.csv"), "scan");
+    EXPECT_EQ(files::ReadText(folder_.path() / "Hall" / "unapplied" / "009.cfg"), "set aside");
+}
+
+TEST_F(MaintenanceCommand, UnitFileNotAppliedSendsNothingAndKeepsThePasswords) {
+    const fs::path damaged = folder_.path() / "Plant" / "003.cfg";
+    files::WriteText(damaged, "not a unit file");
+    ASSERT_TRUE(document_.OnOpenDocument(files::SystemFilePath("Plant", folder_.path())));
+    ASSERT_FALSE(document_.unapplied().empty());
+    const PasswordValues before = CurrentPasswordValues(system_);
+    ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
+    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+
+    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(system_.GetSystemName(), "Plant");
+    EXPECT_EQ(system_.GetPassword(), before.stored_password);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("003.cfg"), std::string::npos);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(sim_->Unit(i).password, "Secret-77");
+        EXPECT_EQ(sim_->Unit(i).resets, 0);
+    }
+    EXPECT_EQ(files::ReadText(damaged), "not a unit file");
+    EXPECT_FALSE(fs::exists(folder_.path() / "Hall"));
 }
 
 }  // namespace
