@@ -18,7 +18,8 @@
 namespace vr6200::pages {
 class DlgSystemConfig;
 class DlgPaging;
-}
+class DlgGroup;
+}  // namespace vr6200::pages
 
 namespace vr6200::app {
 
@@ -77,6 +78,8 @@ class R6200App : public QObject {
     pages::DlgSystemConfig* GeneralPage() const { return general_page_; }
     // The "Paging" tab.
     pages::DlgPaging* PagingPage() const { return paging_page_; }
+    // The "Group" tab.
+    pages::DlgGroup* GroupPage() const { return group_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -102,6 +105,7 @@ class R6200App : public QObject {
     ScanView* scan_view_ = nullptr;
     pages::DlgSystemConfig* general_page_ = nullptr;
     pages::DlgPaging* paging_page_ = nullptr;
+    pages::DlgGroup* group_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<void(QWidget*)> upload_;

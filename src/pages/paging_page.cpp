@@ -366,7 +366,6 @@ void DlgPaging::OnValidateEdit(int row, int col, const QString& text, bool* canc
         Deferred().PostWarning(tr("Enter using up to 8 characters."));
         return;
     }
-    zone->SetChanged();
 }
 
 void DlgPaging::OnCellChanged(int row, int col) {
