@@ -61,7 +61,6 @@ BlockGroupMember* DlgGroupBlockMember::RowMember(int row) const {
 void DlgGroupBlockMember::DropPointers() {
     rows_.clear();
     member_row_.clear();
-    observed_row_.clear();
     unit_slot_.clear();
     group_number_.clear();
     unit_first_row_.clear();
@@ -73,11 +72,10 @@ void DlgGroupBlockMember::AddRow(Row row) {
     if (row.member != nullptr) {
         member_row_[row.member] = grid_row;
     }
-    Observable* observed = row.station != nullptr ? static_cast<Observable*>(row.station)
-                                                  : static_cast<Observable*>(row.input);
-    if (observed != nullptr) {
-        observed_row_[observed] = grid_row;
-        Watched().Add(observed);
+    if (row.station != nullptr) {
+        Watched().Add(row.station);
+    } else if (row.input != nullptr) {
+        Watched().Add(row.input);
     }
 }
 
@@ -90,6 +88,7 @@ void DlgGroupBlockMember::Rebuild() {
     if (system != nullptr) {
         const int units = system->GetUnitCount();
         unit_first_row_.assign(static_cast<size_t>(units) + 1, -1);
+        member_row_.reserve(static_cast<size_t>(units) * 34);
         for (int slot = 1; slot <= units; ++slot) {
             Exchange* unit = system->GetExchange(slot);
             if (unit == nullptr) {
@@ -243,11 +242,17 @@ void DlgGroupBlockMember::OnWatchedUpdate(Observable* source, Hint hint) {
         }
         return;
     }
-    const auto found = observed_row_.find(source);
-    if (found == observed_row_.end()) {
+    // Stations and line inputs: found through the member they are.
+    BlockGroupMember* member = nullptr;
+    if (auto* station = dynamic_cast<Station*>(source)) {
+        member = station;
+    } else if (auto* input = dynamic_cast<AudioIn*>(source)) {
+        member = input;
+    }
+    const int row = RowOf(member);
+    if (row < 0) {
         return;
     }
-    const int row = found->second;
     if (hint == kHintStaNo || hint == kHintStaName) {
         FillRowTexts(row);
     } else if (hint == kHintAudioInMode) {
@@ -273,11 +278,9 @@ void DlgGroupBlockMember::OnWatchedReplaced(Observable* successor) {
     }
     Row& entry = rows_[data];
     member_row_.erase(entry.member);
-    observed_row_.erase(entry.station);
     entry.station = station;
     entry.member = station;
     member_row_[entry.member] = row;
-    observed_row_[station] = row;
     FillRowTexts(row);
     for (int group = 1; group <= group_count_; ++group) {
         grid_->SetChecked(
@@ -287,21 +290,19 @@ void DlgGroupBlockMember::OnWatchedReplaced(Observable* successor) {
 }
 
 void DlgGroupBlockMember::OnWatchedGone(Observable* gone) {
-    const auto found = observed_row_.find(gone);
-    if (found != observed_row_.end()) {
-        Row& entry = rows_[DataRow(found->second)];
-        member_row_.erase(entry.member);
-        entry = Row{nullptr, nullptr, nullptr, entry.slot};
-        observed_row_.erase(found);
+    // Compared only: a dead station or input is matched by address.
+    for (Row& entry : rows_) {
+        if (static_cast<const Observable*>(entry.station) == gone ||
+            static_cast<const Observable*>(entry.input) == gone) {
+            member_row_.erase(entry.member);
+            entry = Row{nullptr, nullptr, nullptr, entry.slot};
+        }
     }
     if (const auto unit = unit_slot_.find(gone); unit != unit_slot_.end()) {
         // Its contact outputs went with it (they tell nobody).
         for (Row& entry : rows_) {
             if (entry.slot == unit->second) {
                 member_row_.erase(entry.member);
-                observed_row_.erase(entry.station != nullptr
-                                        ? static_cast<Observable*>(entry.station)
-                                        : static_cast<Observable*>(entry.input));
                 entry = Row{nullptr, nullptr, nullptr, entry.slot};
             }
         }

@@ -73,7 +73,6 @@ class DlgGroupBlockMember : public ConfigPage {
     bool applying_ = false;
     std::vector<Row> rows_;
     std::unordered_map<const BlockGroupMember*, int> member_row_;
-    std::unordered_map<const Observable*, int> observed_row_;  // station / input -> row
     std::unordered_map<const Observable*, int> unit_slot_;
     std::unordered_map<const Observable*, int> group_number_;
     std::vector<int> unit_first_row_;  // per slot: grid row of line 1

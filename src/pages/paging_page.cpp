@@ -176,6 +176,7 @@ void DlgPaging::Rebuild() {
     // Rows: each unit's station lines, then its audio outputs, in slot order.
     unit_first_row_.assign(static_cast<size_t>(units) + 1, -1);
     unit_station_count_.assign(static_cast<size_t>(units) + 1, 0);
+    row_of_.reserve(static_cast<size_t>(units) * 18);
     for (int slot = 1; slot <= units; ++slot) {
         Exchange* unit = system->GetExchange(slot);
         if (unit == nullptr) {

@@ -89,6 +89,7 @@ void DlgRemoteGrp::Rebuild() {
         limit_ = system->GetLimit13();
         const int units = system->GetUnitCount();
         unit_first_row_.assign(static_cast<size_t>(units) + 1, -1);
+        row_of_.reserve(static_cast<size_t>(units) * 16);
         for (int slot = 1; slot <= units; ++slot) {
             Exchange* unit = system->GetExchange(slot);
             if (unit == nullptr || unit->GetModelFlag17() != 1) {
