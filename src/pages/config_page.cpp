@@ -12,8 +12,14 @@ namespace vr6200::pages {
 ConfigPage::ConfigPage(QWidget* parent)
     : QWidget(parent), system_watch_(this), watched_(this), deferred_(this) {}
 
-// The handles unregister themselves; nothing is left to undo by hand.
-ConfigPage::~ConfigPage() = default;
+// The handles unregister themselves. The fields must not apply anything once
+// the page is going: QWidget's destructor takes the focus out of them, and
+// their bindings would call into the part of the page already destroyed.
+ConfigPage::~ConfigPage() {
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->blockSignals(true);
+    }
+}
 
 void ConfigPage::Forget() {
     DropPointers();
