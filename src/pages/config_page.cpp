@@ -12,12 +12,15 @@ namespace vr6200::pages {
 ConfigPage::ConfigPage(QWidget* parent)
     : QWidget(parent), system_watch_(this), watched_(this), deferred_(this) {}
 
-// The handles unregister themselves. The fields must not apply anything once
-// the page is going: QWidget's destructor takes the focus out of them, and
-// their bindings would call into the part of the page already destroyed.
 ConfigPage::~ConfigPage() {
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        edit->blockSignals(true);
+    // The page's widgets die after this part of it, in QWidget's destructor:
+    // what they emit meanwhile (a field or a cell editor finishing as the
+    // focus goes) must not reach the page. The handles unregister themselves.
+    for (FieldBinding* binding : findChildren<FieldBinding*>()) {
+        binding->Release();
+    }
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
     }
 }
 
