@@ -24,6 +24,10 @@
 #include "model/model_names.h"
 #include "model/system.h"
 #include "pages/config_page.h"
+#include "pages/group_block_member_page.h"
+#include "pages/group_block_page.h"
+#include "pages/paging_page.h"
+#include "pages/remote_group_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
 
@@ -53,6 +57,74 @@ void Settle() {
     }
 }
 
+// The largest paging and group matrices: 80 exchanges (1280 station rows and
+// 160 PA rows against 160 zones), every station numbered, 8 stations and a PA
+// output in every zone, the stations spread over the 32 block groups, each
+// group blocking two groups and four zones, 32 remote groups of 16.
+System& ExchangeSystem() {
+    static std::unique_ptr<System> system = [] {
+        auto built = std::make_unique<vr6200::VR6200System>();
+        built->Load();
+        built->SetStaNoDigits(4);
+        built->SetPagNoDigits(3);
+        std::vector<vr6200::Station*> stations;
+        std::vector<vr6200::AudioOut*> outputs;
+        for (int slot = 1; slot <= 80; ++slot) {
+            built->InsertUnit(slot, vr6200::kModelVR6200EX);
+            vr6200::Exchange* unit = built->GetExchange(slot);
+            for (int line = 1; line <= unit->GetStationCount(); ++line) {
+                unit->GetStation(line)->SetStaNo(std::to_string(1000 + slot * 16 + line));
+                stations.push_back(unit->GetStation(line));
+            }
+            for (int n = 1; n <= unit->GetAudioOutCount(); ++n) {
+                outputs.push_back(unit->GetAudioOut(n));
+            }
+        }
+        for (int zone = 1; zone <= 160; ++zone) {
+            for (int i = 0; i < 8; ++i) {
+                built->GetPagingZone(zone)->AddStation(
+                    stations[(zone * 8 + i * 157) % stations.size()]);
+            }
+            built->GetPagingZone(zone)->AddPaOutput(outputs[zone % outputs.size()]);
+        }
+        for (size_t i = 0; i < stations.size(); ++i) {
+            built->GetBlockGroup(static_cast<int>(i % 32))->MoveMember(stations[i]);
+        }
+        for (int group = 1; group <= 31; ++group) {
+            vr6200::BlockGroup* block = built->GetBlockGroup(group);
+            block->AddBlockedGroup(built->GetBlockGroup(group % 31 + 1));
+            block->AddBlockedGroup(built->GetBlockGroup((group + 5) % 31 + 1));
+            for (int k = 0; k < 4; ++k) {
+                block->AddBlockedZone(built->GetPagingZone((group * 5 + k * 40) % 161));
+            }
+        }
+        for (int g = 0; g < 32; ++g) {
+            vr6200::RemoteAnsGroup* group = built->GetRemoteGroup(stations[g * 40]);
+            for (int m = 0; m < 16; ++m) {
+                group->AddMember(stations[g * 40 + m]);
+            }
+        }
+        return built;
+    }();
+    return *system;
+}
+
+// A page of the exchange system, rebuilt by being given it again.
+template <typename Page>
+PageCase ExchangeSystemCase(const char* name) {
+    return {name,
+            [](System&) {
+                auto page = std::make_unique<Page>();
+                page->SetSystem(&ExchangeSystem());
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            [](QWidget& page, System&) {
+                static_cast<Page&>(page).SetSystem(&ExchangeSystem());
+                Settle();
+            },
+            true};
+}
+
 std::vector<PageCase> Cases() {
     using namespace vr6200::pages;
     return {
@@ -76,6 +148,10 @@ std::vector<PageCase> Cases() {
              system.NotifyRebuilt();
              Settle();
          }},
+        ExchangeSystemCase<DlgPaging>("Paging, 80 EX: 1440 rows x 160 zones"),
+        ExchangeSystemCase<DlgGroupBlockMember>("Group blocking group, 80 EX"),
+        ExchangeSystemCase<DlgGroupBlock>("Group blocking to"),
+        ExchangeSystemCase<DlgRemoteGrp>("Remote response group, 80 EX, 32 groups"),
     };
 }
 

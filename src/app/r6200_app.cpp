@@ -9,6 +9,8 @@
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "pages/group_page.h"
+#include "pages/paging_page.h"
 #include "pages/system_config_page.h"
 
 namespace vr6200::app {
@@ -157,6 +159,18 @@ void R6200App::CreateFrame() {
     config_view_->SetPage(0, general_page_);
     connect(this, &R6200App::SystemReplaced, general_page_,
             [page = general_page_] { page->SetSystem(GetSystem()); });
+    // The "Paging" tab, handed the system the same way.
+    paging_page_ = new pages::DlgPaging;
+    paging_page_->SetSystem(GetSystem());
+    config_view_->SetPage(5, paging_page_);
+    connect(this, &R6200App::SystemReplaced, paging_page_,
+            [page = paging_page_] { page->SetSystem(GetSystem()); });
+    // The "Group" tab with its three group pages.
+    group_page_ = new pages::DlgGroup;
+    group_page_->SetSystem(GetSystem());
+    config_view_->SetPage(6, group_page_);
+    connect(this, &R6200App::SystemReplaced, group_page_,
+            [page = group_page_] { page->SetSystem(GetSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

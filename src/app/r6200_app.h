@@ -17,7 +17,9 @@
 
 namespace vr6200::pages {
 class DlgSystemConfig;
-}
+class DlgPaging;
+class DlgGroup;
+}  // namespace vr6200::pages
 
 namespace vr6200::app {
 
@@ -80,6 +82,10 @@ class R6200App : public QObject {
     ScanView* UnitScanView() const { return scan_view_; }
     // The configuration view's "General" tab.
     pages::DlgSystemConfig* GeneralPage() const { return general_page_; }
+    // The "Paging" tab.
+    pages::DlgPaging* PagingPage() const { return paging_page_; }
+    // The "Group" tab.
+    pages::DlgGroup* GroupPage() const { return group_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -104,6 +110,8 @@ class R6200App : public QObject {
     ConfigView* config_view_ = nullptr;
     ScanView* scan_view_ = nullptr;
     pages::DlgSystemConfig* general_page_ = nullptr;
+    pages::DlgPaging* paging_page_ = nullptr;
+    pages::DlgGroup* group_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<bool()> run_guard_;

@@ -152,8 +152,15 @@ void ScopedObservations::Add(Observable* subject) {
     if (subject == nullptr || Contains(subject)) {
         return;
     }
-    Prune();
-    handles_.push_back(std::make_unique<ScopedObservation>(observer_, subject));
+    // Empty handles are dropped now and then, not on every Add.
+    if (handles_.size() >= prune_at_) {
+        Prune();
+        prune_at_ = std::max<size_t>(16, 2 * handles_.size());
+    }
+    auto handle = std::make_unique<ScopedObservation>(observer_);
+    handle->owner_ = this;
+    handle->Watch(subject);
+    handles_.push_back(std::move(handle));
 }
 
 void ScopedObservations::Remove(Observable* subject) {
@@ -170,9 +177,10 @@ void ScopedObservations::Clear() {
 }
 
 bool ScopedObservations::Contains(const Observable* subject) const {
-    return subject != nullptr && std::any_of(handles_.begin(), handles_.end(), [&](const auto& h) {
-               return h->subject() == subject;
-           });
+    // The subject knows its handles; one of them is ours when it is watched from here.
+    return subject != nullptr &&
+           std::any_of(subject->handles_.begin(), subject->handles_.end(),
+                       [&](const ScopedObservation* h) { return h->owner_ == this; });
 }
 
 std::vector<Observable*> ScopedObservations::GetSubjects() const {

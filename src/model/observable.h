@@ -9,6 +9,7 @@
 namespace vr6200 {
 
 class Observable;
+class ScopedObservations;
 
 class Observer {
   public:
@@ -37,12 +38,15 @@ class ScopedObservation {
 
   private:
     friend class Observable;
+    friend class ScopedObservations;
     Observer* observer_;
     Observable* subject_ = nullptr;
+    const ScopedObservations* owner_ = nullptr;  // the collection holding this handle
 };
 
 // Many subjects for one observer (a page watching every unit). A subject that is replaced stays
-// watched as its successor; one that dies drops out.
+// watched as its successor; one that dies drops out. Add and Contains cost what the subject's own
+// handles do, not what the collection holds, so a page can watch thousands of stations.
 class ScopedObservations {
   public:
     explicit ScopedObservations(Observer* observer);
@@ -60,6 +64,7 @@ class ScopedObservations {
     void Prune();  // drops handles whose subject died
     Observer* observer_;
     std::vector<std::unique_ptr<ScopedObservation>> handles_;
+    size_t prune_at_ = 16;  // handle count at which Add next drops the empty ones
 };
 
 // Setters mark the object changed; NotifyObservers delivers one Update per observer
@@ -95,6 +100,7 @@ class Observable {
 
   private:
     friend class ScopedObservation;
+    friend class ScopedObservations;
     void AttachHandle(ScopedObservation* handle);
     void DetachHandle(ScopedObservation* handle);
 

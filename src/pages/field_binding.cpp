@@ -43,9 +43,9 @@ bool FieldBinding::Commit() {
     const QString text = edit_->text();
     bool accepted = false;
     QString message;
-    if (spec_.min || spec_.max) {
+    if (spec_.min || spec_.max || spec_.max_of) {
         const int min = spec_.min.value_or(0);
-        const int max = spec_.max.value_or(0);
+        const int max = spec_.max_of ? spec_.max_of() : spec_.max.value_or(0);
         bool number = false;
         const int value = text.trimmed().toInt(&number);
         if (!number || value < min || value > max) {

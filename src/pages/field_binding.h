@@ -36,6 +36,8 @@ struct FieldSpec {
     // decimal number within it, else the standard message).
     std::optional<int> min;
     std::optional<int> max;
+    // A top that moves with the model (asked at each check); overrides max.
+    std::function<int()> max_of;
     // Characters the field takes at all (a regular expression for the whole
     // text, e.g. "[0-9]{0,2}"); empty: any.
     QString allowed;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,34 @@ struct GeneralShot {
 const GeneralShot kGeneralShots[] = {
     {0, "general_equipment.png"},
 };
+
+void Settle(int milliseconds);
+
+// The "Paging" and "Group" tabs, with a few zone and group members ticked in
+// memory (nothing is saved) so that the matrices show them.
+bool ShootPagingAndGroupTabs(vr6200::app::R6200App& shell, const QDir& out) {
+    vr6200::System& system = *vr6200::GetSystem();
+    vr6200::Exchange* unit = system.GetExchange(1);
+    if (unit == nullptr) {
+        return false;
+    }
+    for (int line = 1; line <= std::min(unit->GetStationCount(), 6); ++line) {
+        vr6200::Station* station = unit->GetStation(line);
+        system.GetPagingZone(1 + line % 3)->AddStation(station);
+        system.GetBlockGroup(1 + line % 4)->MoveMember(station);
+    }
+    system.NotifyRebuilt();
+    vr6200::app::ConfigView* view = shell.ConfigurationView();
+    const std::pair<int, const char*> shots[] = {{5, "paging_page.png"}, {6, "group_page.png"}};
+    bool saved = true;
+    for (const auto& [tab, file] : shots) {
+        view->Tabs()->setCurrentIndex(tab);
+        Settle(300);
+        saved = shell.Frame()->grab().save(out.filePath(file)) && saved;
+    }
+    view->Tabs()->setCurrentIndex(0);
+    return saved;
+}
 
 void Settle(int milliseconds) {
     QElapsedTimer clock;
@@ -103,6 +132,7 @@ int main(int argc, char** argv) {
         saved = frame->grab().save(out.filePath(shot.file)) && saved;
     }
     shell.GeneralPage()->Tabs()->setCurrentIndex(0);
+    saved = ShootPagingAndGroupTabs(shell, out) && saved;
     shell.Frame()->SwitchView(kStartViewId);
     shell.ExitInstance();
     return saved ? 0 : 1;
