@@ -27,5 +27,11 @@ inline constexpr char kHintAbsXfer[] = "is_abs_xfer";
 inline constexpr char kHintTimeXfer[] = "is_time_xfer";
 inline constexpr char kHintNoAnsXfer[] = "is_no_ans_xfer";
 inline constexpr char kHintBusyXfer[] = "is_busy_xfer";
+// The object was replaced by a successor (model or type change): the notification comes from
+// the successor, and registrations made with ScopedObservation moved to it.
+inline constexpr char kHintReplaced[] = "replaced";
+// The System is about to clear or replace its content (new, open, close, download): drop every
+// pointer into it. Afterwards the System notifies with itself as the hint.
+inline constexpr char kHintDetaching[] = "detaching";
 
 }  // namespace vr6200

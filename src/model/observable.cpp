@@ -4,11 +4,34 @@
 
 namespace vr6200 {
 
-void Observable::AddObserver(Observer* observer) {
-    if (observer == nullptr) {
-        return;
+// ---- Observable ----
+
+Observable::~Observable() {
+    // One observer at a time, its handles emptied before it is told: it may re-target them, and
+    // it may unregister or destroy other observers (who then are not told).
+    while (!observers_.empty()) {
+        Observer* observer = observers_.front();
+        observers_.erase(observers_.begin());
+        std::erase_if(handles_, [observer](ScopedObservation* handle) {
+            if (handle->observer_ != observer) {
+                return false;
+            }
+            handle->subject_ = nullptr;
+            return true;
+        });
+        observer->OnObservableGone(this);
     }
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    for (ScopedObservation* handle : handles_) {
+        handle->subject_ = nullptr;
+    }
+}
+
+bool Observable::HasObserver(const Observer* observer) const {
+    return std::find(observers_.begin(), observers_.end(), observer) != observers_.end();
+}
+
+void Observable::AddObserver(Observer* observer) {
+    if (observer != nullptr && !HasObserver(observer)) {
         observers_.push_back(observer);
     }
 }
@@ -20,6 +43,14 @@ void Observable::DeleteObserver(Observer* observer) {
     }
 }
 
+void Observable::DeleteObservers() {
+    for (ScopedObservation* handle : handles_) {
+        handle->subject_ = nullptr;
+    }
+    handles_.clear();
+    observers_.clear();
+}
+
 void Observable::NotifyObservers(Hint hint) {
     if (!changed_) {
         return;
@@ -28,8 +59,130 @@ void Observable::NotifyObservers(Hint hint) {
     // A copy: an observer may register or unregister while being told.
     const std::vector<Observer*> snapshot = observers_;
     for (Observer* observer : snapshot) {
-        observer->Update(this, hint);
+        if (HasObserver(observer)) {
+            observer->Update(this, hint);
+        }
     }
+}
+
+void Observable::MoveObserversTo(Observable* successor) {
+    if (successor == nullptr || successor == this) {
+        return;
+    }
+    for (Observer* observer : observers_) {
+        successor->AddObserver(observer);
+    }
+    observers_.clear();
+    for (ScopedObservation* handle : handles_) {
+        handle->subject_ = successor;
+        successor->handles_.push_back(handle);
+    }
+    handles_.clear();
+}
+
+void Observable::ReplaceWith(Observable* successor) {
+    if (successor == nullptr || successor == this) {
+        return;
+    }
+    MoveObserversTo(successor);
+    successor->SetChanged();
+    successor->NotifyObservers(kHintReplaced);
+}
+
+void Observable::AttachHandle(ScopedObservation* handle) {
+    handles_.push_back(handle);
+    AddObserver(handle->observer_);
+}
+
+void Observable::DetachHandle(ScopedObservation* handle) {
+    auto it = std::find(handles_.begin(), handles_.end(), handle);
+    if (it == handles_.end()) {
+        return;
+    }
+    handles_.erase(it);
+    // The observer stays registered while another handle of it watches this subject.
+    const bool another =
+        std::any_of(handles_.begin(), handles_.end(),
+                    [&](const ScopedObservation* h) { return h->observer_ == handle->observer_; });
+    if (!another) {
+        DeleteObserver(handle->observer_);
+    }
+}
+
+// ---- ScopedObservation ----
+
+ScopedObservation::ScopedObservation(Observer* observer, Observable* subject)
+    : observer_(observer) {
+    Watch(subject);
+}
+
+ScopedObservation::~ScopedObservation() {
+    Watch(nullptr);
+}
+
+void ScopedObservation::Watch(Observable* subject) {
+    if (subject == subject_) {
+        return;
+    }
+    if (subject_ != nullptr) {
+        subject_->DetachHandle(this);
+        subject_ = nullptr;
+    }
+    if (subject != nullptr && observer_ != nullptr) {
+        subject_ = subject;
+        subject->AttachHandle(this);
+    }
+}
+
+// ---- ScopedObservations ----
+
+ScopedObservations::ScopedObservations(Observer* observer) : observer_(observer) {}
+
+ScopedObservations::~ScopedObservations() {
+    Clear();
+}
+
+void ScopedObservations::Prune() {
+    std::erase_if(handles_, [](const std::unique_ptr<ScopedObservation>& h) {
+        return h->subject() == nullptr;
+    });
+}
+
+void ScopedObservations::Add(Observable* subject) {
+    if (subject == nullptr || Contains(subject)) {
+        return;
+    }
+    Prune();
+    handles_.push_back(std::make_unique<ScopedObservation>(observer_, subject));
+}
+
+void ScopedObservations::Remove(Observable* subject) {
+    if (subject == nullptr) {
+        return;
+    }
+    std::erase_if(handles_, [&](const std::unique_ptr<ScopedObservation>& h) {
+        return h->subject() == subject;
+    });
+}
+
+void ScopedObservations::Clear() {
+    handles_.clear();
+}
+
+bool ScopedObservations::Contains(const Observable* subject) const {
+    return subject != nullptr && std::any_of(handles_.begin(), handles_.end(), [&](const auto& h) {
+               return h->subject() == subject;
+           });
+}
+
+std::vector<Observable*> ScopedObservations::GetSubjects() const {
+    std::vector<Observable*> subjects;
+    for (const auto& h : handles_) {
+        if (h->subject() != nullptr) {
+            subjects.push_back(h->subject());
+        }
+    }
+    return subjects;
 }
 
 }  // namespace vr6200
