@@ -7,16 +7,57 @@
 namespace vr6200 {
 
 AllExchange::AllExchange(System* system)
-    : DefaultExchange(system->GetExchange(1)->GetImpl(), system) {}
+    : DefaultExchange(system->GetExchange(1)->GetImpl(), system),
+      owner_(system),
+      standby_(std::make_unique<ExchangeImpl>(nullptr)) {
+    systemWatch_.Watch(system);
+    attached_ = true;
+    FollowSlot1();
+}
+
+AllExchange::~AllExchange() = default;
+
+void AllExchange::FollowSlot1() {
+    Exchange* first = owner_ != nullptr && attached_ ? owner_->GetExchange(1) : nullptr;
+    if (first == nullptr) {
+        slot1Watch_.Reset();
+        Rebind(standby_.get(), owner_);
+        return;
+    }
+    Rebind(first->GetImpl(), owner_);
+    slot1Watch_.Watch(first);
+}
+
+void AllExchange::Update(Observable* source, Hint hint) {
+    if (source != owner_) {
+        return;  // slot 1's unit: a change or a new front object on the same record
+    }
+    if (hint == kHintDetaching) {
+        attached_ = false;
+        FollowSlot1();
+    } else if (hint == owner_) {
+        attached_ = true;
+        FollowSlot1();
+    }
+}
+
+void AllExchange::OnObservableGone(Observable* source) {
+    if (source == owner_) {
+        owner_ = nullptr;
+        attached_ = false;
+    }
+    // Slot 1's unit went (its record goes with it): follow what slot 1 holds now.
+    FollowSlot1();
+}
 
 template <typename Op>
 int AllExchange::ForEachUnit(Op op) {
-    System* system = GetSystem();
-    // The count is read again after each call.
-    for (int slot = 1; slot <= system->GetUnitCount(); ++slot) {
-        if (Exchange* unit = system->GetExchange(slot)) {
-            op(*unit);
-        }
+    System* system = attached_ ? owner_ : nullptr;
+    if (system == nullptr) {
+        return 1;
+    }
+    for (Exchange* unit : system->GetUnits()) {
+        op(*unit);
     }
     return 1;
 }
@@ -44,13 +85,13 @@ int AllExchange::SetSystemName(const std::string&) {
     return 0;
 }
 std::string AllExchange::GetSystemName() const {
-    return GetSystem()->GetSystemName();
+    return GetSystem() != nullptr ? GetSystem()->GetSystemName() : std::string();
 }
 int AllExchange::SetPassword(const std::string&) {
     return 0;
 }
 std::string AllExchange::GetPassword() const {
-    return GetSystem()->GetPassword();
+    return GetSystem() != nullptr ? GetSystem()->GetPassword() : std::string();
 }
 int AllExchange::SetMulticastPort(int) {
     return 0;

@@ -6,12 +6,19 @@
 namespace vr6200 {
 
 // Built on slot 1's data record: getters it does not override show slot 1's values.
-// The collective setters call the same setter on slots 1..unit count, ignore their
-// results and answer 1. Never put into a slot, never written. Must not outlive the
-// system's content (System::Clear destroys slot 1's record).
-class AllExchange : public DefaultExchange {
+// The collective setters call the same setter on every unit, ignore their results and
+// answer 1. Never put into a slot, never written. It follows slot 1: when slot 1's
+// front object dies it moves to the record now in slot 1. While the system is
+// detaching (or gone) it stands on a record of its own and its setters do nothing;
+// when the system announces its new content it returns to slot 1.
+class AllExchange : public DefaultExchange, public Observer {
   public:
     explicit AllExchange(System* system);
+    ~AllExchange() override;
+
+    void Update(Observable* source, Hint hint) override;
+    void OnObservableGone(Observable* source) override;
+    bool IsAttached() const { return attached_; }
 
     std::unique_ptr<Exchange> Create(ExchangeImpl* impl, System* system) const override;
     const char* GetModelName() const override;
@@ -86,6 +93,13 @@ class AllExchange : public DefaultExchange {
     // Calls op on every configured unit (slots 1..unit count, re-read after each call).
     template <typename Op>
     int ForEachUnit(Op op);
+    void FollowSlot1();
+
+    System* owner_;
+    bool attached_ = false;
+    std::unique_ptr<ExchangeImpl> standby_;  // while slot 1 cannot be followed
+    ScopedObservation systemWatch_{this};
+    ScopedObservation slot1Watch_{this};
 };
 
 }  // namespace vr6200

@@ -18,25 +18,64 @@ StationImpl* SampleImpl(System* system) {
 
 AllStation::AllStation(System* system)
     : DefaultStation(SampleImpl(system), system->GetExchange(1)->GetImpl(), system,
-                     Unregistered{}) {}
+                     Unregistered{}),
+      owner_(system),
+      standby_(std::make_unique<StationImpl>()) {
+    systemWatch_.Watch(system);
+    FollowSample();
+}
+
+AllStation::~AllStation() = default;
 
 const char* AllStation::GetModelName() const {
     return kModelAll;
 }
 
 Station* AllStation::Sample() const {
-    Exchange* first = GetSystem()->GetExchange(1);
+    Exchange* first = owner_ != nullptr && attached_ ? owner_->GetExchange(1) : nullptr;
     return first != nullptr ? first->GetStation(1) : nullptr;
+}
+
+void AllStation::FollowSample() {
+    Station* sample = Sample();
+    if (sample == nullptr || sample->GetImpl() == nullptr) {
+        sampleWatch_.Reset();
+        Rebind(standby_.get(), nullptr, owner_);
+        return;
+    }
+    Rebind(sample->GetImpl(), sample->GetExchange(), owner_);
+    sampleWatch_.Watch(sample);
+}
+
+void AllStation::Update(Observable* source, Hint hint) {
+    if (source != owner_) {
+        return;  // the sample: a change, or a new object on the same record
+    }
+    if (hint == kHintDetaching) {
+        attached_ = false;
+        FollowSample();
+    } else if (hint == owner_) {
+        attached_ = true;
+        FollowSample();
+    }
+}
+
+void AllStation::OnObservableGone(Observable* source) {
+    if (source == owner_) {
+        owner_ = nullptr;
+        attached_ = false;
+    }
+    // The sample went (its record goes with it): follow what line 1 of slot 1 holds now.
+    FollowSample();
 }
 
 template <typename Op>
 int AllStation::ForEachStation(Op op) {
-    System* system = GetSystem();
-    for (int slot = 1; slot <= system->GetUnitCount(); ++slot) {
-        Exchange* unit = system->GetExchange(slot);
-        if (unit == nullptr) {
-            continue;
-        }
+    System* system = attached_ ? owner_ : nullptr;
+    if (system == nullptr) {
+        return 1;
+    }
+    for (Exchange* unit : system->GetUnits()) {
         for (int line = 1; line <= unit->GetStationCount(); ++line) {
             if (Station* station = unit->GetStation(line)) {
                 op(*station);

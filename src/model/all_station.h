@@ -6,13 +6,20 @@
 namespace vr6200 {
 
 // Shows station 1 of slot 1 (the sample station). The forwarded setters call the same
-// setter on every line 1..station count of slots 1..unit count and answer 1. The other
+// setter on every line 1..station count of every unit and answer 1. The other
 // operations act on the sample station object itself, so its references stay registered
-// with the real station. Takes no part in the referrer bookkeeping.
-class AllStation : public DefaultStation {
+// with the real station. Takes no part in the referrer bookkeeping. It follows the
+// sample: when that station object dies it moves to the one now on slot 1's line 1.
+// While the system is detaching (or gone) it stands on a record of its own and its
+// setters do nothing; when the system announces its new content it returns.
+class AllStation : public DefaultStation, public Observer {
   public:
     explicit AllStation(System* system);
-    ~AllStation() override = default;
+    ~AllStation() override;
+
+    void Update(Observable* source, Hint hint) override;
+    void OnObservableGone(Observable* source) override;
+    bool IsAttached() const { return attached_; }
 
     const char* GetModelName() const override;
 
@@ -66,6 +73,13 @@ class AllStation : public DefaultStation {
     Station* Sample() const;
     template <typename Op>
     int ForEachStation(Op op);
+    void FollowSample();
+
+    System* owner_;
+    bool attached_ = true;
+    std::unique_ptr<StationImpl> standby_;  // while no sample can be followed
+    ScopedObservation systemWatch_{this};
+    ScopedObservation sampleWatch_{this};
 };
 
 }  // namespace vr6200

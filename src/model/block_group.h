@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/listeners.h"
+#include "model/observable.h"
 
 namespace vr6200 {
 
@@ -27,7 +28,7 @@ class BlockGroupMember {
     BlockGroup* group_ = nullptr;
 };
 
-class BlockGroup : public StationListener {
+class BlockGroup : public StationListener, public Observable {
   public:
     static constexpr int kMaxBlockedGroups = 32;
     static constexpr int kMaxBlockedZones = 161;

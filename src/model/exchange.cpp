@@ -171,6 +171,16 @@ Exchange::Exchange(ExchangeImpl* impl, System* system) : impl_(impl), system_(sy
     }
 }
 
+void Exchange::Rebind(ExchangeImpl* impl, System* system) {
+    impl_ = impl;
+    system_ = system;
+    napt_ = (impl_->wanIpAddress != impl_->ipAddress || impl_->wanWebPort != impl_->webPort ||
+             impl_->wanTcpPort != impl_->tcpPort || impl_->wanUdpPort != impl_->udpPort)
+                ? 1
+                : 0;
+    synMultiFlag_ = impl_->synMulti != 0 ? 1 : 0;
+}
+
 void Exchange::Reset() {
     impl_->Clear();
     impl_->Init(system_);
@@ -224,9 +234,7 @@ Station* Exchange::ReplaceStation(int line, std::unique_ptr<Station> station) {
     if (BlockGroup* group = old->GetBlockGroup()) {
         group->MoveMember(replacement);
     }
-    for (Observer* observer : old->GetObservers()) {
-        replacement->AddObserver(observer);
-    }
+    old->ReplaceWith(replacement);
     return replacement;  // old is destroyed here
 }
 
@@ -279,8 +287,11 @@ std::unique_ptr<AudioOut> Exchange::SetAudioOut(int n, std::unique_ptr<AudioOut>
     }
     std::unique_ptr<AudioOut> old = std::move(impl_->audioOuts[n - 1]);
     impl_->audioOuts[n - 1] = std::move(output);
-    if (system_ != nullptr && old != nullptr) {
-        system_->ReplacePaOutput(old.get(), impl_->audioOuts[n - 1].get());
+    if (old != nullptr) {
+        if (system_ != nullptr) {
+            system_->ReplacePaOutput(old.get(), impl_->audioOuts[n - 1].get());
+        }
+        old->ReplaceWith(impl_->audioOuts[n - 1].get());
     }
     return old;
 }

@@ -123,7 +123,8 @@ class Exchange : public Observable, public ExchangeListener {
     virtual AudioOut* GetAudioOut(int n) const;
     virtual ContactIn* GetContactIn(int n) const;
     virtual ContactOut* GetContactOut(int n) const;
-    // Replaces the output object (zones follow); returns the old one, null when refused.
+    // Replaces the output object (zones, observers and handles follow; the observers hear
+    // kHintReplaced from the new one); returns the old one, null when refused.
     virtual std::unique_ptr<AudioOut> SetAudioOut(int n, std::unique_ptr<AudioOut> output);
 
     virtual int IsExchangeUnit() const = 0;
@@ -263,7 +264,8 @@ class Exchange : public Observable, public ExchangeListener {
     // now on the line, or null when the model is unknown or the unit refuses it.
     Station* ChangeStationModel(int line, const std::string& modelName);
     // Puts station on the line like SetStation; the new station takes over the old one's
-    // block group and observers, and the old object is destroyed. Returns the new
+    // block group, observers and handles (told kHintReplaced), and the old object is
+    // destroyed. Returns the new
     // station, or null when refused.
     Station* ReplaceStation(int line, std::unique_ptr<Station> station);
 
@@ -275,6 +277,9 @@ class Exchange : public Observable, public ExchangeListener {
     // Re-evaluates NAPT after a LAN or WAN address or port changed.
     void UpdateNapt();
     static int ParseOnOff(const std::string& text, int& flag);
+    // Points this front object at another data record (and system); for objects that
+    // follow a record they do not own.
+    void Rebind(ExchangeImpl* impl, System* system);
 
   private:
     std::vector<ExchangeListener*> listeners_;

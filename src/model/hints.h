@@ -23,6 +23,9 @@ inline constexpr char kHintSubnetMask[] = "subnet";
 inline constexpr char kHintGateway[] = "gateway";
 inline constexpr char kHintMulticastAddress[] = "multicast_addr";
 inline constexpr char kHintAudioInMode[] = "audio_in_mode";
+inline constexpr char kHintAudioOutMode[] = "audio_out_mode";
+// A zone's or group's members changed (pruned before writing, for example).
+inline constexpr char kHintMembers[] = "members";
 inline constexpr char kHintAbsXfer[] = "is_abs_xfer";
 inline constexpr char kHintTimeXfer[] = "is_time_xfer";
 inline constexpr char kHintNoAnsXfer[] = "is_no_ans_xfer";

@@ -113,17 +113,24 @@ void Paging::OnStationReplaced(Station* oldStation, Station* newStation) {
 
 void Paging::PruneForWrite() {
     const int unitCount = system_ != nullptr ? system_->GetUnitCount() : 0;
+    bool pruned = false;
     const std::vector<Station*> stations = stations_;
     for (Station* station : stations) {
         if (!station->HasNumber() || station->GetExNo() > unitCount) {
             RemoveStation(station);
+            pruned = true;
         }
     }
     const std::vector<AudioOut*> outputs = paOutputs_;
     for (AudioOut* output : outputs) {
         if (output->GetMode() != "PA_PAG" || output->GetExNo() > unitCount) {
             RemovePaOutput(output);
+            pruned = true;
         }
+    }
+    if (pruned) {
+        SetChanged();
+        NotifyObservers(kHintMembers);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/listeners.h"
+#include "model/observable.h"
 
 namespace vr6200 {
 
@@ -13,7 +14,7 @@ class AudioOut;
 class Station;
 class System;
 
-class Paging : public StationListener {
+class Paging : public StationListener, public Observable {
   public:
     static constexpr int kMaxStations = 160;
     static constexpr int kMaxPaOutputs = 160;
@@ -44,7 +45,7 @@ class Paging : public StationListener {
     void OnStationReplaced(Station* oldStation, Station* newStation) override;
 
     // Before writing: drops numberless stations, outputs not in mode PA_PAG, and
-    // entries on units above the unit count.
+    // entries on units above the unit count. Observers hear "members" when any went.
     void PruneForWrite();
 
     System* GetSystem() const { return system_; }

@@ -80,8 +80,10 @@ int AudioIn::SetId(int id) {
 }
 
 int AudioIn::SetMode(const std::string& word) {
+    const std::uint8_t before = mode_;
     const int result = SetWord(kAudioInModes, word, mode_);
-    if (result != 0) {
+    // An unknown word falls back to NONE: that change is announced too.
+    if (result != 0 || mode_ != before) {
         SetChanged();
         NotifyObservers(kHintAudioInMode);
     }
@@ -162,9 +164,12 @@ int AudioOut::SetId(int id) {
 }
 
 int AudioOut::SetMode(const std::string& word) {
+    const std::uint8_t before = settings_->mode;
     const int result = SetWord(kAudioOutModes, word, settings_->mode);
-    if (result != 0) {
+    // An unknown word falls back to NONE: that change is announced too.
+    if (result != 0 || settings_->mode != before) {
         SetChanged();
+        NotifyObservers(kHintAudioOutMode);
     }
     return result;
 }

@@ -81,7 +81,8 @@ class AudioOut : public Observable {
     virtual ExchangeImpl* GetExchange() const { return exchange_; }
     virtual int SetId(int id);  // 0..2
     virtual int GetId() const { return settings_->id; }
-    // "NONE", "PBX", "TIE_LINE", "PA_PAG" without regard to case.
+    // "NONE", "PBX", "TIE_LINE", "PA_PAG" without regard to case. Accepted words notify
+    // "audio_out_mode".
     virtual int SetMode(const std::string& word);
     virtual std::string GetMode();
     virtual int SetOutputLevel(int level);  // 0..3

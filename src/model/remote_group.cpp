@@ -134,6 +134,7 @@ bool RemoteAnsGroup::Qualifies(Station* station) {
 }
 
 bool RemoteAnsGroup::PruneForWrite() {
+    const std::size_t before = members_.size();
     while (representative_ != nullptr && !Qualifies(representative_)) {
         RemoveMember(representative_);
     }
@@ -148,6 +149,10 @@ bool RemoteAnsGroup::PruneForWrite() {
                 return false;
             }
         }
+    }
+    if (members_.size() != before) {
+        SetChanged();
+        NotifyObservers(kHintMembers);
     }
     return true;
 }

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "model/listeners.h"
+#include "model/observable.h"
 
 namespace vr6200 {
 
 class Station;
 class System;
 
-class RemoteAnsGroup : public StationListener {
+class RemoteAnsGroup : public StationListener, public Observable {
   public:
     static constexpr int kMaxMembers = 16;
 
@@ -40,7 +41,8 @@ class RemoteAnsGroup : public StationListener {
     static bool Qualifies(Station* station);
     // Validation before writing: removes members that do not qualify. Returns false when
     // no representative is left; the caller then deletes the group
-    // (System::DeleteRemoteGroup) and writes nothing.
+    // (System::DeleteRemoteGroup, its observers hear OnObservableGone) and writes nothing.
+    // Observers hear "members" when members went and the group stays.
     bool PruneForWrite();
 
     System* GetSystem() const { return system_; }

@@ -205,6 +205,13 @@ class Station : public StationListener, public BlockGroupMember, public Observab
     void SyncLink(Station* other);
 
     int SetTransfer(Station* StationImpl::*field, Station* station);
+    // Points this object at another settings record, unit record and system; for
+    // objects that follow a record they do not own.
+    void Rebind(StationImpl* impl, ExchangeImpl* exchange, System* system) {
+        impl_ = impl;
+        exchange_ = exchange;
+        system_ = system;
+    }
 
   private:
     std::vector<StationListener*> referrers_;

@@ -158,10 +158,13 @@ std::unique_ptr<Exchange> System::SetExchange(int slot, std::unique_ptr<Exchange
     exchanges_[slot - 1] = std::move(exchange);
     SetChanged();
     if (old != nullptr) {
+        Exchange* successor = exchanges_[slot - 1].get();
         const std::vector<ExchangeListener*> listeners = old->GetListeners();
         for (ExchangeListener* listener : listeners) {
-            listener->OnExchangeReplaced(old.get(), exchanges_[slot - 1].get());
+            listener->OnExchangeReplaced(old.get(), successor);
         }
+        // Observers and their handles follow the slot to the new front object.
+        old->ReplaceWith(successor);
     }
     return old;
 }
@@ -180,6 +183,58 @@ Exchange* System::ChangeExchangeModel(int slot, const std::string& modelName) {
     return result;
 }
 
+std::unique_ptr<Exchange> System::NewEmptyUnit(int slot) {
+    records_.push_back(std::make_unique<ExchangeImpl>(this));
+    ExchangeImpl* record = records_.back().get();
+    std::unique_ptr<Exchange> exchange = exManager_.Create(kModelNone, record, this);
+    if (exchange == nullptr) {
+        exchange = std::make_unique<DefaultExchange>(record, this);
+    }
+    exchange->SetExId(slot);
+    exchange->SetMulticastAddress(multicastAddress_);
+    for (int line = 1; line <= ExchangeImpl::kStations; ++line) {
+        Station* station = exchange->GetStation(line);
+        station->AddReferrer(this);
+        station->AddObserver(this);
+    }
+    return exchange;
+}
+
+void System::DestroyRecord(ExchangeImpl* record) {
+    auto it = std::find_if(records_.begin(), records_.end(),
+                           [record](const auto& owned) { return owned.get() == record; });
+    if (it == records_.end()) {
+        return;
+    }
+    // Out of the list first: while it goes, the other records drop their references to it.
+    std::unique_ptr<ExchangeImpl> doomed = std::move(*it);
+    records_.erase(it);
+    doomed.reset();
+    DropEmptyRemoteGroups();
+}
+
+void System::DropEmptyRemoteGroups() {
+    std::vector<RemoteAnsGroup*> empty;
+    for (const auto& group : remoteGroups_) {
+        if (group->GetRepresentative() == nullptr) {
+            empty.push_back(group.get());
+        }
+    }
+    for (RemoteAnsGroup* group : empty) {
+        DeleteRemoteGroup(group);
+    }
+}
+
+std::vector<Exchange*> System::GetUnits() const {
+    std::vector<Exchange*> units;
+    for (const auto& exchange : exchanges_) {
+        if (!IsNoneModel(exchange.get())) {
+            units.push_back(exchange.get());
+        }
+    }
+    return units;
+}
+
 void System::InsertUnit(int slot, const std::string& modelName) {
     const int max = static_cast<int>(exchanges_.size());
     if (unitCount_ >= max || slot <= 0 || !exManager_.IsRegistered(modelName)) {
@@ -187,6 +242,14 @@ void System::InsertUnit(int slot, const std::string& modelName) {
     }
     const int count = unitCount_;
     slot = std::min(slot, count + 1);  // units stay packed from slot 1
+
+    // The new unit starts from a fresh record, as in a new system: nothing of a unit that
+    // used the slot's record before survives, and no reference to its stations either.
+    std::unique_ptr<Exchange> stale = std::move(exchanges_[count]);
+    exchanges_[count] = NewEmptyUnit(count + 1);
+    ExchangeImpl* staleRecord = stale->GetImpl();
+    stale.reset();
+    DestroyRecord(staleRecord);
 
     // The empty unit behind the last one moves to the slot; the others move up.
     std::unique_ptr<Exchange> empty = std::move(exchanges_[count]);
@@ -203,6 +266,8 @@ void System::InsertUnit(int slot, const std::string& modelName) {
     created->SetPassword(password_);
     SetExchange(slot, std::move(created));
 
+    // Every pair with the new unit may talk and receives multicast, both ways.
+    ExchangeImpl* own = exchanges_[slot - 1]->GetImpl();
     for (int s = 1; s <= unitCount_; ++s) {
         if (s == slot) {
             continue;
@@ -210,6 +275,8 @@ void System::InsertUnit(int slot, const std::string& modelName) {
         ExchangeImpl* record = exchanges_[s - 1]->GetImpl();
         OpenSlotFlag(record->receiveMulticast, slot);
         OpenSlotFlag(record->connectable, slot);
+        own->receiveMulticast[s - 1] = 1;
+        own->connectable[s - 1] = 1;
     }
     SetChanged();
 }
@@ -220,17 +287,15 @@ void System::RemoveUnit(int slot) {
     }
     const int count = unitCount_;
     std::unique_ptr<Exchange> removed = std::move(exchanges_[slot - 1]);
-    std::unique_ptr<Exchange> empty = exManager_.Create(kModelNone, removed->GetImpl(), this);
-    if (empty == nullptr) {
-        empty = std::make_unique<DefaultExchange>(removed->GetImpl(), this);
-    }
     for (int s = slot; s < count; ++s) {
         exchanges_[s - 1] = std::move(exchanges_[s]);
         exchanges_[s - 1]->SetExId(s);
     }
-    Exchange* emptyRaw = empty.get();
-    exchanges_[count - 1] = std::move(empty);
-    emptyRaw->SetExId(count);
+    // The freed slot gets a fresh record; the removed unit's record goes with all its
+    // stations and ports, and every reference to them (other units' stations, ports and
+    // flags, zones, groups, the number directory) is dropped on the way.
+    exchanges_[count - 1] = NewEmptyUnit(count);
+    Exchange* emptyRaw = exchanges_[count - 1].get();
     if (!IsNoneModel(removed.get())) {
         --unitCount_;
     }
@@ -238,14 +303,58 @@ void System::RemoveUnit(int slot) {
     for (ExchangeListener* listener : listeners) {
         listener->OnExchangeReplaced(removed.get(), emptyRaw);
     }
+    ExchangeImpl* removedRecord = removed->GetImpl();
     removed.reset();
+    DestroyRecord(removedRecord);
 
-    for (int s = 1; s <= unitCount_; ++s) {
+    for (int s = 1; s <= count; ++s) {
         ExchangeImpl* record = exchanges_[s - 1]->GetImpl();
         CloseSlotFlag(record->receiveMulticast, slot);
         CloseSlotFlag(record->connectable, slot);
     }
     SetChanged();
+}
+
+void System::PackUnits() {
+    const int max = static_cast<int>(exchanges_.size());
+    for (int gap = 1; gap <= max; ++gap) {
+        if (!IsNoneModel(exchanges_[gap - 1].get())) {
+            continue;
+        }
+        int next = gap + 1;
+        while (next <= max && IsNoneModel(exchanges_[next - 1].get())) {
+            ++next;
+        }
+        if (next > max) {
+            break;  // only empty slots from here on
+        }
+        // Close the gap: the empty slots gap..next-1 go to the end, the units behind move
+        // down, and every unit's flags follow.
+        const int width = next - gap;
+        std::rotate(exchanges_.begin() + (gap - 1), exchanges_.begin() + (next - 1),
+                    exchanges_.end());
+        for (int s = gap; s <= max; ++s) {
+            exchanges_[s - 1]->SetExId(s);
+        }
+        for (const auto& exchange : exchanges_) {
+            ExchangeImpl* record = exchange->GetImpl();
+            for (int i = 0; i < width; ++i) {
+                CloseSlotFlag(record->receiveMulticast, gap);
+                CloseSlotFlag(record->connectable, gap);
+            }
+        }
+        SetChanged();
+    }
+}
+
+void System::NotifyDetaching() {
+    SetChanged();
+    NotifyObservers(kHintDetaching);
+}
+
+void System::NotifyRebuilt() {
+    SetChanged();
+    NotifyObservers(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,8 +72,23 @@ class System : public Observable, public Observer, public StationListener {
     // Units occupy slots 1..unit count. InsertUnit puts a new unit of modelName at slot
     // (at most unit count + 1), moving the following units up; RemoveUnit removes the
     // unit of the slot, moving the following ones down.
+    // The new unit starts from the defaults of a new system's unit (nothing of an earlier
+    // unit survives) and may talk to and receive multicast from every other unit, and
+    // they from it. RemoveUnit drops every reference to the removed unit's stations and
+    // ports and its station numbers; its slot's record is renewed.
     void InsertUnit(int slot, const std::string& modelName);
     void RemoveUnit(int slot);
+    // Moves units down over empty slots (renumbering them, their flags following), so that
+    // the units fill slots 1..unit count. Readers call it after placing units by number.
+    void PackUnits();
+    // The units (slots not of model "NONE") in slot order.
+    std::vector<Exchange*> GetUnits() const;
+
+    // Announcements around a wholesale change of content (new, open, close, download):
+    // NotifyDetaching before the old objects go (hint kHintDetaching: drop every pointer
+    // into the system), NotifyRebuilt once the new content stands (the system as hint).
+    void NotifyDetaching();
+    void NotifyRebuilt();
 
     int SetSystemName(const std::string& name);
     const std::string& GetSystemName() const { return systemName_; }
@@ -137,6 +152,14 @@ class System : public Observable, public Observer, public StationListener {
     // Directory helpers.
     void Unindex(Station* station);
     void Index(Station* station);
+
+  private:
+    // A fresh record with an empty front object numbered slot, as a new system has it.
+    std::unique_ptr<Exchange> NewEmptyUnit(int slot);
+    // Destroys a record no front object uses any more, with its stations and ports.
+    void DestroyRecord(ExchangeImpl* record);
+    // Remote response groups left without any member go.
+    void DropEmptyRemoteGroups();
 
   private:
     ExManager exManager_;

@@ -71,7 +71,7 @@ TEST_F(UnitsTest, RemoveMovesTheFollowingUnitsDown) {
     EXPECT_EQ(Unit(3), last);
     EXPECT_EQ(ip->GetExId(), 2);
     EXPECT_STREQ(Unit(4)->GetModelName(), "NONE");
-    EXPECT_EQ(Unit(4)->GetImpl(), removedRecord);
+    EXPECT_NE(Unit(4)->GetImpl(), removedRecord);  // the freed slot starts afresh
     EXPECT_EQ(Unit(4)->GetExId(), 4);
     EXPECT_EQ(Unit(1)->GetConnectable(2), 1);  // was slot 3
     EXPECT_EQ(Unit(1)->GetConnectable(3), 0);
