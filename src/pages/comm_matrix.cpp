@@ -8,7 +8,7 @@
 #include "model/model_names.h"
 #include "model/system.h"
 
-namespace vr6200::app {
+namespace vr6200::pages {
 
 CommMatrix::CommMatrix(GridWidget& grid, CommKind kind, QObject* parent)
     : QObject(parent), grid_(grid), kind_(kind) {
@@ -172,4 +172,4 @@ void CommMatrix::OnObservableGone(Observable* source) {
     }
 }
 
-}  // namespace vr6200::app
+}  // namespace vr6200::pages

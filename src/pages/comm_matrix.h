@@ -16,8 +16,12 @@ class System;
 }  // namespace vr6200
 
 namespace vr6200::app {
-
 class GridWidget;
+}
+
+namespace vr6200::pages {
+
+using app::GridWidget;
 
 enum class CommKind {
     kConnectable,       // lower triangle; a tick connects both units
@@ -68,4 +72,4 @@ class CommMatrix : public QObject, public Observer {
     bool refreshing_ = false;
 };
 
-}  // namespace vr6200::app
+}  // namespace vr6200::pages

@@ -14,7 +14,14 @@
 #include "model/model_names.h"
 #include "model/system.h"
 
-namespace vr6200::app {
+namespace vr6200::pages {
+
+using app::kAppCaption;
+using app::MessageRequest;
+using app::Messages;
+using app::MsgButtons;
+using app::MsgIcon;
+using app::SortKind;
 
 namespace {
 
@@ -337,4 +344,4 @@ void DlgImport::Warn(const QString& text) {
     Messages().Show(parent, MessageRequest{text, kAppCaption, MsgIcon::Warning, MsgButtons::Ok});
 }
 
-}  // namespace vr6200::app
+}  // namespace vr6200::pages

@@ -25,9 +25,14 @@ class System;
 }  // namespace vr6200
 
 namespace vr6200::app {
-
 class GridWidget;
 class DlgScanProgress;
+}  // namespace vr6200::app
+
+namespace vr6200::pages {
+
+using app::DlgScanProgress;
+using app::GridWidget;
 
 // What one upper-list row holds after an import: the found unit's values as
 // text, the way the list shows them.
@@ -131,4 +136,4 @@ class DlgImport : public QDialog, private scan::ScanListener {
     QPointer<DlgScanProgress> progress_;
 };
 
-}  // namespace vr6200::app
+}  // namespace vr6200::pages

@@ -14,8 +14,10 @@
 #include "model/system.h"
 #include "pages/comm_matrix.h"
 
-namespace vr6200::app {
+namespace vr6200::pages {
 namespace {
+
+using app::CellCheck;
 
 // A system of three units (exchange, multi-interface unit, exchange) named
 // U1 to U3, no pair connected and no multicast received, and a grid.
@@ -238,4 +240,4 @@ TEST_P(CommMatrixTest, ClearingTheSystemUnderTheMatrixLeavesNoUnitBehind) {
 }
 
 }  // namespace
-}  // namespace vr6200::app
+}  // namespace vr6200::pages

@@ -20,10 +20,14 @@
 #include "sim/sim_units.h"
 #include "sim/udp_responder.h"
 
-namespace vr6200::app {
+namespace vr6200::pages {
 namespace {
 
 using namespace std::chrono_literals;
+using app::MsgIcon;
+using app::QtReactor;
+using app::RecordingMessageBoxes;
+using app::ScopedMessageBoxes;
 
 constexpr scan::Ipv4 kLoopback = 0x7F000001u;           // 127.0.0.1
 constexpr scan::Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
@@ -435,4 +439,4 @@ TEST_F(ImportDialogTest, CancelChangesNothing) {
 }
 
 }  // namespace
-}  // namespace vr6200::app
+}  // namespace vr6200::pages
