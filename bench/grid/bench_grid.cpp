@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "pages/system_config_page.h"
 
 namespace vr6200::app {
 
@@ -149,6 +150,13 @@ void R6200App::CreateFrame() {
     frame_ = std::make_unique<CMainFrame>();
     start_view_ = new R6200View;
     config_view_ = new ConfigView;
+    // The "General" tab; the page follows the system through its
+    // notifications and is handed it again after New and Open.
+    general_page_ = new pages::DlgSystemConfig;
+    general_page_->SetSystem(GetSystem());
+    config_view_->SetPage(0, general_page_);
+    connect(this, &R6200App::SystemReplaced, general_page_,
+            [page = general_page_] { page->SetSystem(GetSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

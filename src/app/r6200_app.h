@@ -15,6 +15,10 @@
 #include "app/system_document.h"
 #include "app/tool_views.h"
 
+namespace vr6200::pages {
+class DlgSystemConfig;
+}
+
 namespace vr6200::app {
 
 class R6200App : public QObject {
@@ -68,6 +72,8 @@ class R6200App : public QObject {
     R6200View* StartView() const { return start_view_; }
     ConfigView* ConfigurationView() const { return config_view_; }
     ScanView* UnitScanView() const { return scan_view_; }
+    // The configuration view's "General" tab.
+    pages::DlgSystemConfig* GeneralPage() const { return general_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -91,6 +97,7 @@ class R6200App : public QObject {
     R6200View* start_view_ = nullptr;
     ConfigView* config_view_ = nullptr;
     ScanView* scan_view_ = nullptr;
+    pages::DlgSystemConfig* general_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<void(QWidget*)> upload_;

@@ -16,7 +16,7 @@
 
 #include "app/app_options.h"
 #include "app/frame_view.h"
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "app/view_ids.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "scan/network_setting.h"

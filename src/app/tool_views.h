@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/frame_view.h"
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "app/view_ids.h"
 
 namespace vr6200::app {

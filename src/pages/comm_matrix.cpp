@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "model/exchange.h"
 #include "model/hints.h"
 #include "model/model_names.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/message_box.h"
 #include "model/exchange.h"

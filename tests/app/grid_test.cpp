@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/grid_widget.h"
 #include "app/gui_test.h"
+#include "dialogs/grid_widget.h"
 
 namespace vr6200::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "app/gui_test.h"
 #include "model/model_names.h"
 #include "model/system.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 #include "app/gui_test.h"
 #include "app/qt_reactor.h"
 #include "dialogs/dlg_scan_progress.h"

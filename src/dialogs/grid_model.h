@@ -15,6 +15,21 @@ namespace vr6200::app {
 enum class CellCheck : std::uint8_t { None, Unchecked, Checked };
 enum class SortKind { NumericAscending, TextAscending };
 
+// One entry of a drop-down list. A list is its entries separated by "|";
+// an entry "#code;text" shows the text and carries the code, any other entry
+// is its own text with no code. A list that begins with "|" also lets the
+// user type a text of their own.
+struct ComboItem {
+    QString code;  // empty for an entry without "#code;"
+    QString text;
+    friend bool operator==(const ComboItem&, const ComboItem&) = default;
+};
+struct ComboList {
+    std::vector<ComboItem> items;
+    bool editable = false;
+};
+ComboList ParseComboList(const QString& list);
+
 // Holds every cell in eight bytes (text slot, check state, flags, two colour
 // slots); texts live in one pool and colours in a small palette, so a page
 // of 1440 x 166 check boxes costs about 2 MB and no object per cell.
@@ -60,6 +75,25 @@ class GridModel : public QAbstractTableModel {
     void SetColReadOnly(int col, bool read_only);
     bool IsEditable(int row, int col) const;
 
+    // Drop-down cells: a column with a list edits its cells by choosing an
+    // entry (the cell stores the entry's text). A before-edit handler may
+    // change the list of the column for the cell about to be edited. An
+    // empty list makes the column a text column again.
+    void SetColComboList(int col, const QString& list);
+    QString ColComboList(int col) const;
+    // The code of the entry whose text the cell shows, empty when none.
+    QString ComboCode(int row, int col) const;
+
+    // Hidden rows keep their cells; they are only not shown.
+    void SetRowHidden(int row, bool hidden);
+    bool IsRowHidden(int row) const;
+
+    // Applies a text typed by the user to a cell, as the editors do: the
+    // validate hook may refuse it (the cell keeps its text), then the text
+    // is stored and the after-edit event follows. Header cells are edited
+    // only through this call. False when refused or not editable.
+    bool CommitEdit(int row, int col, const QString& text);
+
     // Reorders the data rows (header rows stay) by one column; stable.
     // Numeric: cells that read as numbers come first in their order, then
     // the others by text.
@@ -90,6 +124,8 @@ class GridModel : public QAbstractTableModel {
     void AfterEdit(int row, int col);
     // The user ticked or cleared a check box.
     void CellChanged(int row, int col);
+    // A row changed its hidden state.
+    void RowHiddenChanged(int row, bool hidden);
 
   private:
     struct Cell {
@@ -123,9 +159,17 @@ class GridModel : public QAbstractTableModel {
     std::vector<std::uint32_t> free_texts_;
     std::vector<QColor> palette_{QColor()};
     std::vector<bool> col_read_only_;
+    std::vector<QString> combo_lists_;  // per grid column, empty = text
+    std::vector<char> row_hidden_;      // per grid row
+    bool committing_ = false;           // an edit is being applied
 
-    // Pending batch, in Qt coordinates; empty when dirty_top_ > dirty_bottom_.
-    int dirty_top_ = 1, dirty_bottom_ = 0, dirty_left_ = 0, dirty_right_ = -1;
+    // Pending batch, in Qt coordinates: the changed column span of each
+    // changed data row. Runs of adjacent changed rows go out as one range.
+    struct Span {
+        int left = 0, right = -1;  // empty when right < left
+    };
+    std::vector<Span> dirty_spans_;
+    std::vector<int> dirty_rows_;
     bool header_rows_dirty_ = false;
     bool header_cols_dirty_ = false;
     bool flush_scheduled_ = false;

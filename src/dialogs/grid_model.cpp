@@ -1,4 +1,4 @@
-#include "app/grid_model.h"
+#include "dialogs/grid_model.h"
 
 #include <QMetaObject>
 #include <QStringList>
@@ -36,6 +36,9 @@ void GridModel::Reshape(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
     col_read_only_.resize(cols, false);
+    combo_lists_.resize(cols);
+    row_hidden_.resize(rows, 0);
+    dirty_spans_.resize(static_cast<size_t>(rowCount()));
 }
 
 void GridModel::SetRows(int rows) {
@@ -57,8 +60,10 @@ void GridModel::SetRows(int rows) {
     } else if (new_count < old_count) {
         endRemoveRows();
     }
-    if (rows < fixed_rows_ || old_count == 0) {
-        emit headerDataChanged(Qt::Horizontal, 0, std::max(columnCount() - 1, 0));
+    // The header rows came or went: the column headers read them. Without
+    // columns there is no header section to announce.
+    if ((rows < fixed_rows_ || old_count == 0) && columnCount() > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 }
 
@@ -89,6 +94,7 @@ void GridModel::SetFixedRows(int rows) {
         FlushChanges();
         beginResetModel();
         fixed_rows_ = rows;
+        dirty_spans_.assign(static_cast<size_t>(rowCount()), Span{});
         endResetModel();
     }
 }
@@ -262,6 +268,11 @@ void GridModel::SortRows(int col, SortKind kind) {
                     sorted.begin() + static_cast<ptrdiff_t>(to + fixed_rows_) * cols_);
     }
     cells_ = std::move(sorted);
+    std::vector<char> hidden(row_hidden_);
+    for (int to = 0; to < data_rows; ++to) {
+        hidden[to + fixed_rows_] = row_hidden_[order[to] + fixed_rows_];
+    }
+    row_hidden_ = std::move(hidden);
     const QModelIndexList old_indexes = persistentIndexList();
     QModelIndexList new_indexes;
     new_indexes.reserve(old_indexes.size());
@@ -281,14 +292,16 @@ void GridModel::MarkChanged(int row, int col) {
     } else {
         const int r = row - fixed_rows_;
         const int c = col - fixed_cols_;
-        if (dirty_top_ > dirty_bottom_) {
-            dirty_top_ = dirty_bottom_ = r;
-            dirty_left_ = dirty_right_ = c;
+        if (dirty_spans_.size() <= static_cast<size_t>(r)) {
+            dirty_spans_.resize(static_cast<size_t>(rowCount()));
+        }
+        Span& span = dirty_spans_[r];
+        if (span.right < span.left) {
+            span.left = span.right = c;
+            dirty_rows_.push_back(r);
         } else {
-            dirty_top_ = std::min(dirty_top_, r);
-            dirty_bottom_ = std::max(dirty_bottom_, r);
-            dirty_left_ = std::min(dirty_left_, c);
-            dirty_right_ = std::max(dirty_right_, c);
+            span.left = std::min(span.left, c);
+            span.right = std::max(span.right, c);
         }
     }
     ScheduleFlush();
@@ -305,14 +318,35 @@ void GridModel::FlushChanges() {
     flush_scheduled_ = false;
     const int rows = rowCount();
     const int cols = columnCount();
-    if (dirty_top_ <= dirty_bottom_) {
-        const int bottom = std::min(dirty_bottom_, rows - 1);
-        const int right = std::min(dirty_right_, cols - 1);
-        if (dirty_top_ <= bottom && dirty_left_ <= right) {
-            emit dataChanged(index(dirty_top_, dirty_left_), index(bottom, right));
+    if (!dirty_rows_.empty()) {
+        std::vector<int> changed;
+        changed.swap(dirty_rows_);
+        std::sort(changed.begin(), changed.end());
+        // Adjacent changed rows go out as one range over their columns;
+        // rows apart stay apart, so a view repaints only what changed.
+        int top = -1, bottom = -1, left = 0, right = -1;
+        const auto emit_range = [&] {
+            const int last_row = std::min(bottom, rows - 1);
+            const int last_col = std::min(right, cols - 1);
+            if (top >= 0 && top <= last_row && left <= last_col) {
+                emit dataChanged(index(top, left), index(last_row, last_col));
+            }
+        };
+        for (const int r : changed) {
+            Span& span = dirty_spans_[r];
+            if (top >= 0 && r == bottom + 1) {
+                bottom = r;
+                left = std::min(left, span.left);
+                right = std::max(right, span.right);
+            } else {
+                emit_range();
+                top = bottom = r;
+                left = span.left;
+                right = span.right;
+            }
+            span = Span{};
         }
-        dirty_top_ = 1;
-        dirty_bottom_ = 0;
+        emit_range();
     }
     if (header_cols_dirty_ && cols > 0) {
         emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
@@ -363,16 +397,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     if (role == Qt::EditRole) {
-        const QString text = value.toString();
-        bool cancel = false;
-        emit ValidateEdit(row, col, text, &cancel);
-        if (cancel) {
-            return false;
-        }
-        StoreText(At(row, col), text);
-        emit dataChanged(index, index);
-        emit AfterEdit(row, col);
-        return true;
+        return CommitEdit(row, col, value.toString());
     }
     if (role == Qt::CheckStateRole && At(row, col).check != CellCheck::None) {
         bool cancel = false;
@@ -387,6 +412,91 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return true;
     }
     return false;
+}
+
+bool GridModel::CommitEdit(int row, int col, const QString& text) {
+    const bool header = InRange(row, col) && (row < fixed_rows_ || col < fixed_cols_);
+    if (committing_ || !(header ? editable_ : IsEditable(row, col))) {
+        return false;
+    }
+    // A handler that shows a message moves the focus, which may close the
+    // editor and commit the same text again: that second commit is dropped.
+    committing_ = true;
+    bool cancel = false;
+    emit ValidateEdit(row, col, text, &cancel);
+    if (!cancel) {
+        StoreText(At(row, col), text);
+        if (header) {
+            MarkChanged(row, col);
+        } else {
+            const QModelIndex changed = IndexOf(row, col);
+            emit dataChanged(changed, changed);
+        }
+    }
+    committing_ = false;
+    if (cancel) {
+        return false;
+    }
+    emit AfterEdit(row, col);
+    return true;
+}
+
+void GridModel::SetColComboList(int col, const QString& list) {
+    if (col >= 0 && col < cols_) {
+        combo_lists_[col] = list;
+    }
+}
+
+QString GridModel::ColComboList(int col) const {
+    return col >= 0 && col < cols_ ? combo_lists_[col] : QString();
+}
+
+QString GridModel::ComboCode(int row, int col) const {
+    if (!InRange(row, col)) {
+        return {};
+    }
+    const QString& text = texts_[At(row, col).text];
+    for (const ComboItem& item : ParseComboList(combo_lists_[col]).items) {
+        if (item.text == text) {
+            return item.code;
+        }
+    }
+    return {};
+}
+
+void GridModel::SetRowHidden(int row, bool hidden) {
+    if (row >= 0 && row < rows_ && static_cast<bool>(row_hidden_[row]) != hidden) {
+        row_hidden_[row] = hidden;
+        emit RowHiddenChanged(row, hidden);
+    }
+}
+
+bool GridModel::IsRowHidden(int row) const {
+    return row >= 0 && row < rows_ && row_hidden_[row];
+}
+
+ComboList ParseComboList(const QString& list) {
+    ComboList result;
+    QStringView rest(list);
+    if (rest.startsWith(QLatin1Char('|'))) {
+        result.editable = true;
+        rest = rest.mid(1);
+    }
+    for (const QStringView entry : rest.split(QLatin1Char('|'))) {
+        if (entry.isEmpty()) {
+            continue;  // the trailing "|" of "a|b|"
+        }
+        if (entry.startsWith(QLatin1Char('#'))) {
+            const qsizetype semicolon = entry.indexOf(QLatin1Char(';'));
+            if (semicolon > 0) {
+                result.items.push_back(
+                    {entry.mid(1, semicolon - 1).toString(), entry.mid(semicolon + 1).toString()});
+                continue;
+            }
+        }
+        result.items.push_back({QString(), entry.toString()});
+    }
+    return result;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

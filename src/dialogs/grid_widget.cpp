@@ -1,12 +1,16 @@
-#include "app/grid_widget.h"
+#include "dialogs/grid_widget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
 
 namespace vr6200::app {
 namespace {
@@ -22,8 +26,54 @@ class GridDelegate : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         bool cancel = false;
-        emit model_.BeforeEdit(model_.GridRow(index), model_.GridCol(index), &cancel);
-        return cancel ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
+        const int col = model_.GridCol(index);
+        emit model_.BeforeEdit(model_.GridRow(index), col, &cancel);
+        if (cancel) {
+            return nullptr;
+        }
+        // The list is read after the before-edit event, which may set it.
+        const ComboList list = ParseComboList(model_.ColComboList(col));
+        if (list.items.empty() && !list.editable) {
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(list.editable);
+        for (const ComboItem& item : list.items) {
+            combo->addItem(item.text, item.code);
+        }
+        // Choosing an entry ends the edit at once.
+        auto* self = const_cast<GridDelegate*>(this);
+        connect(combo, &QComboBox::activated, self, [self, combo] {
+            emit self->commitData(combo);
+            emit self->closeEditor(combo);
+        });
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const QString text = index.data(Qt::EditRole).toString();
+            const int found = combo->findText(text);
+            if (found >= 0) {
+                combo->setCurrentIndex(found);
+            } else if (combo->isEditable()) {
+                combo->setEditText(text);
+            }
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // Unchanged: no edit (the events are not raised).
+            if (combo->currentText() != index.data(Qt::EditRole).toString()) {
+                model->setData(index, combo->currentText(), Qt::EditRole);
+            }
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -101,6 +151,36 @@ class GridDelegate : public QStyledItemDelegate {
     mutable qreal picture_ratio_ = 0;
 };
 
+// The line editor over a header cell: Enter or leaving it commits, Escape
+// cancels.
+class HeaderLineEdit : public QLineEdit {
+  public:
+    HeaderLineEdit(QWidget* parent, std::function<void(bool)> finish)
+        : QLineEdit(parent), finish_(std::move(finish)) {
+        connect(this, &QLineEdit::editingFinished, this, [this] { Finish(true); });
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            Finish(false);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+  private:
+    void Finish(bool commit) {
+        if (finish_) {
+            auto finish = std::move(finish_);
+            finish_ = nullptr;
+            finish(commit);
+        }
+    }
+
+    std::function<void(bool)> finish_;
+};
+
 }  // namespace
 
 GridWidget::GridWidget(QWidget* parent) : QTableView(parent) {
@@ -127,6 +207,109 @@ GridWidget::GridWidget(QWidget* parent) : QTableView(parent) {
     // widths belong to the grid and are put back.
     connect(&model_, &QAbstractItemModel::modelReset, this, &GridWidget::ApplyColumnState);
     connect(&model_, &QAbstractItemModel::columnsInserted, this, &GridWidget::ApplyColumnState);
+    // Hidden rows likewise belong to the model's rows.
+    connect(&model_, &QAbstractItemModel::modelReset, this, &GridWidget::ApplyRowState);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &GridWidget::ApplyRowState);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, &GridWidget::ApplyRowState);
+    connect(&model_, &GridModel::RowHiddenChanged, this, [this](int row, bool hidden) {
+        if (row >= FixedRows()) {
+            setRowHidden(row - FixedRows(), hidden);
+        }
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        emit CellClicked(model_.GridRow(index), model_.GridCol(index));
+    });
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+}
+
+void GridWidget::ApplyRowState() {
+    const int fixed = FixedRows();
+    for (int section = 0; section < model_.rowCount(); ++section) {
+        const bool hidden = model_.IsRowHidden(section + fixed);
+        if (isRowHidden(section) != hidden) {
+            setRowHidden(section, hidden);
+        }
+    }
+}
+
+bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QHeaderView* top = horizontalHeader();
+        QHeaderView* side = verticalHeader();
+        if (watched == top->viewport() && FixedRows() > 0) {
+            const int section = top->logicalIndexAt(pos.x());
+            const int line =
+                std::clamp(pos.y() * FixedRows() / std::max(top->height(), 1), 0, FixedRows() - 1);
+            if (section >= 0) {
+                emit CellClicked(line, section + FixedCols());
+            }
+        } else if (watched == side->viewport() && FixedCols() > 0) {
+            const int section = side->logicalIndexAt(pos.y());
+            const int part =
+                std::clamp(pos.x() * FixedCols() / std::max(side->width(), 1), 0, FixedCols() - 1);
+            if (section >= 0) {
+                emit CellClicked(section + FixedRows(), part);
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void GridWidget::EditCell(int row, int col) {
+    if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) {
+        return;
+    }
+    if (row >= FixedRows() && col >= FixedCols()) {
+        const QModelIndex index = model_.IndexOf(row, col);
+        setCurrentIndex(index);
+        edit(index);
+        return;
+    }
+    // A cell of a header row over a data column: a line over its part of
+    // the header. (The header columns' cells are not edited.)
+    if (row >= FixedRows() || !model_.Editable()) {
+        return;
+    }
+    FinishHeaderEdit(false);
+    bool cancel = false;
+    emit BeforeEdit(row, col, &cancel);
+    if (cancel) {
+        return;
+    }
+    QHeaderView* top = horizontalHeader();
+    const int section = col - FixedCols();
+    const int line_height = top->height() / FixedRows();
+    header_edit_row_ = row;
+    header_edit_col_ = col;
+    auto* editor = new HeaderLineEdit(top->viewport(), [this](bool commit) {
+        // Deferred: the editor may be inside its own signal.
+        QMetaObject::invokeMethod(
+            this, [this, commit] { FinishHeaderEdit(commit); }, Qt::QueuedConnection);
+    });
+    header_editor_ = editor;
+    editor->setFrame(false);
+    editor->setText(model_.Text(row, col));
+    editor->setGeometry(top->sectionViewportPosition(section), line_height * row,
+                        top->sectionSize(section), line_height);
+    editor->selectAll();
+    editor->show();
+    editor->setFocus();
+}
+
+void GridWidget::FinishHeaderEdit(bool commit) {
+    QWidget* editor = header_editor_;
+    if (editor == nullptr) {
+        return;
+    }
+    header_editor_ = nullptr;
+    const QString text = static_cast<QLineEdit*>(editor)->text();
+    editor->hide();
+    editor->deleteLater();
+    if (commit && text != model_.Text(header_edit_row_, header_edit_col_)) {
+        model_.CommitEdit(header_edit_row_, header_edit_col_, text);
+    }
 }
 
 void GridWidget::SetFixedRows(int rows) {
@@ -236,6 +419,30 @@ void GridWidget::SetSelectedRows(int first, int last) {
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
     selectionModel()->setCurrentIndex(model_.index(first - fixed, 0),
                                       QItemSelectionModel::NoUpdate);
+}
+
+std::vector<int> GridWidget::SelectedRowList() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row + FixedRows());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void GridWidget::SetSelectedRowList(const std::vector<int>& rows) {
+    QItemSelection selection;
+    const int last_col = model_.columnCount() - 1;
+    for (const int row : rows) {
+        if (row >= FixedRows() && row < Rows() && last_col >= 0) {
+            selection.select(model_.index(row - FixedRows(), 0),
+                             model_.index(row - FixedRows(), last_col));
+        }
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 int GridWidget::CurrentRow() const {

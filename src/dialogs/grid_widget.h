@@ -2,10 +2,11 @@
 // and station tables and the communication matrices.
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 #include <vector>
 
-#include "app/grid_model.h"
+#include "dialogs/grid_model.h"
 
 namespace vr6200::app {
 
@@ -47,6 +48,22 @@ class GridWidget : public QTableView {
     void SetEditable(bool editable) { model_.SetEditable(editable); }
     void SetColReadOnly(int col, bool read_only) { model_.SetColReadOnly(col, read_only); }
 
+    // Drop-down cells of a column ("a|b|c" or "#code;text|..."); see
+    // ParseComboList. A before-edit handler may set the list per cell.
+    void SetColComboList(int col, const QString& list) { model_.SetColComboList(col, list); }
+    QString ComboCode(int row, int col) const { return model_.ComboCode(row, col); }
+
+    // Opens the editor of a cell: a data cell's own editor, or a line over
+    // the header for a cell of a header row (the before-edit event is asked
+    // first). The typed text goes through the validate and after-edit events.
+    void EditCell(int row, int col);
+    // The open header editor, null when none (for tests).
+    QWidget* HeaderEditor() const { return header_editor_; }
+
+    // Rows. A hidden row keeps its cells.
+    void SetRowHidden(int row, bool hidden) { model_.SetRowHidden(row, hidden); }
+    bool IsRowHidden(int row) const { return model_.IsRowHidden(row); }
+
     // Columns. A hidden column keeps its cells; they can be read and sorted on.
     void SetColHidden(int col, bool hidden);
     bool IsColHidden(int col) const;
@@ -63,6 +80,10 @@ class GridWidget : public QTableView {
     int Row() const;
     int RowSel() const;
     void SetSelectedRows(int first, int last);
+    // Every selected data row, in ascending order, gaps allowed; and
+    // selecting exactly such a list.
+    std::vector<int> SelectedRowList() const;
+    void SetSelectedRowList(const std::vector<int>& rows);
     // The cell with the focus, -1/-1 when none.
     int CurrentRow() const;
     int CurrentCol() const;
@@ -73,13 +94,23 @@ class GridWidget : public QTableView {
     void AfterEdit(int row, int col);
     void SelectionChanged();
     void CellChanged(int row, int col);
+    // The user clicked a cell (header cells included).
+    void CellClicked(int row, int col);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ApplyColumnState();
+    void ApplyRowState();
+    void FinishHeaderEdit(bool commit);
 
     GridModel model_;
     std::vector<char> hidden_;  // per grid column
     std::vector<int> widths_;   // per grid column, 0 = default
+    QPointer<QWidget> header_editor_;
+    int header_edit_row_ = -1;
+    int header_edit_col_ = -1;
 };
 
 }  // namespace vr6200::app

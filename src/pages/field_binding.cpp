@@ -1,0 +1,87 @@
+#include "pages/field_binding.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+
+namespace vr6200::pages {
+
+QString RangeMessage(int min, int max) {
+    return QObject::tr("Enter number. (%1-%2)").arg(min).arg(max);
+}
+
+FieldBinding::FieldBinding(QLineEdit* edit, FieldSpec spec)
+    : QObject(edit), edit_(edit), spec_(std::move(spec)), message_(edit) {
+    if (!spec_.allowed.isEmpty()) {
+        edit_->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(spec_.allowed), edit_));
+    }
+    // Emitted on Enter and when the focus leaves, also for unchanged text.
+    connect(edit_, &QLineEdit::editingFinished, this, [this] { Commit(); });
+    Reload(true);
+}
+
+void FieldBinding::Reload(bool force) {
+    if (!force && edit_->isModified()) {
+        return;  // the user's unfinished text stays
+    }
+    edit_->setText(spec_.read ? spec_.read() : QString());  // also clears "modified"
+}
+
+bool FieldBinding::Commit() {
+    // A box shown by a handler moves the focus and may finish the field again.
+    if (applying_ || !edit_->isModified()) {
+        return true;
+    }
+    applying_ = true;
+    const QString text = edit_->text();
+    bool accepted = false;
+    QString message;
+    if (spec_.min || spec_.max) {
+        const int min = spec_.min.value_or(0);
+        const int max = spec_.max.value_or(0);
+        bool number = false;
+        const int value = text.trimmed().toInt(&number);
+        if (!number || value < min || value > max) {
+            message = RangeMessage(min, max);
+        }
+    }
+    if (message.isEmpty()) {
+        accepted = spec_.write && spec_.write(text);
+        if (!accepted) {
+            message = spec_.refusal;
+        }
+    }
+    // `write` may have notified the page, which reloaded it: the field's
+    // state is set here in any case.
+    if (accepted) {
+        Reload(true);
+        applying_ = false;
+        emit Applied();
+        return true;
+    }
+    Refuse(message);
+    applying_ = false;
+    emit Refused();
+    return false;
+}
+
+void FieldBinding::Refuse(const QString& message) {
+    Reload(true);
+    // Focus back and the whole text selected once the focus change that
+    // finished the field is over (and after the message, if any).
+    QPointer<QLineEdit> edit(edit_);
+    auto focus_back = [edit] {
+        if (edit && edit->isEnabled() && edit->isVisible()) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    };
+    if (message.isEmpty()) {
+        QMetaObject::invokeMethod(edit_, focus_back, Qt::QueuedConnection);
+    } else {
+        message_.PostWarning(message, focus_back);
+    }
+}
+
+}  // namespace vr6200::pages
