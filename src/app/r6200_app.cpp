@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/qt_reactor.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "pages/import_dialog.h"
 #include "pages/system_config_page.h"
 
 namespace vr6200::app {
@@ -157,6 +159,8 @@ void R6200App::CreateFrame() {
     config_view_->SetPage(0, general_page_);
     connect(this, &R6200App::SystemReplaced, general_page_,
             [page = general_page_] { page->SetSystem(GetSystem()); });
+    pages::DlgSystemList::SetImportDialogFactory(pages::MakeImportDialogFactory(
+        {ScanNetworkFromOptions(options_), {}, {}}, [] { return std::make_unique<QtReactor>(); }));
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

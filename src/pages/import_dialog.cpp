@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "dialogs/grid_widget.h"
 #include "dialogs/dlg_scan_progress.h"
+#include "dialogs/grid_widget.h"
 #include "dialogs/message_box.h"
 #include "model/exchange.h"
 #include "model/hints.h"
@@ -194,6 +194,13 @@ DlgImport::DlgImport(System& system, UnitModelChanger change_model, scan::Reacto
     SetUpLowerList();
 }
 
+DlgImport::DlgImport(System& system, UnitModelChanger change_model,
+                     std::unique_ptr<scan::Reactor> reactor, const ImportScanSetup& setup,
+                     QWidget* parent)
+    : DlgImport(system, std::move(change_model), *reactor, setup, parent) {
+    own_reactor_ = std::move(reactor);
+}
+
 DlgImport::~DlgImport() {
     EndProgress();
     scan_->RemoveListener(this);
@@ -342,6 +349,34 @@ void DlgImport::accept() {
 void DlgImport::Warn(const QString& text) {
     QWidget* parent = progress_ ? static_cast<QWidget*>(progress_) : this;
     Messages().Show(parent, MessageRequest{text, kAppCaption, MsgIcon::Warning, MsgButtons::Ok});
+}
+
+// --- the way in from the equipment page ---------------------------------------------
+
+UnitModelChanger PageModelChanger(DlgSystemList& page) {
+    return [page = QPointer<DlgSystemList>(&page)](Exchange* unit, const std::string& model) {
+        if (page == nullptr) {
+            return;
+        }
+        for (int row = 1; row <= page->RowCount(); ++row) {
+            if (page->RowUnit(row) == unit) {
+                page->ChangeModel(row, unit, QString::fromStdString(model));
+                return;
+            }
+        }
+    };
+}
+
+DlgSystemList::ImportDialogFactory MakeImportDialogFactory(
+    ImportScanSetup setup, std::function<std::unique_ptr<scan::Reactor>()> make_reactor) {
+    return [setup, make_reactor](System& system, DlgSystemList& page) -> std::unique_ptr<QDialog> {
+        std::unique_ptr<scan::Reactor> reactor = make_reactor ? make_reactor() : nullptr;
+        if (reactor == nullptr) {
+            return nullptr;
+        }
+        return std::make_unique<DlgImport>(system, PageModelChanger(page), std::move(reactor),
+                                           setup, &page);
+    };
 }
 
 }  // namespace vr6200::pages

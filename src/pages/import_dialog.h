@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/system_list_page.h"
 #include "scan/command_seq.h"
 #include "scan/reactor.h"
 #include "scan/scan.h"
@@ -91,6 +92,9 @@ class DlgImport : public QDialog, private scan::ScanListener {
     // dialog. `change_model` is the equipment page's model change.
     DlgImport(System& system, UnitModelChanger change_model, scan::Reactor& reactor,
               const ImportScanSetup& setup, QWidget* parent = nullptr);
+    // The same with a reactor of its own.
+    DlgImport(System& system, UnitModelChanger change_model, std::unique_ptr<scan::Reactor> reactor,
+              const ImportScanSetup& setup, QWidget* parent = nullptr);
     ~DlgImport() override;
 
     GridWidget* UpperList() const { return upper_; }
@@ -123,6 +127,7 @@ class DlgImport : public QDialog, private scan::ScanListener {
 
     System& system_;
     UnitModelChanger change_model_;
+    std::unique_ptr<scan::Reactor> own_reactor_;  // outlives the engine
     std::unique_ptr<scan::Scan> scan_;
     std::set<std::string> known_types_;
     std::vector<int> pending_;
@@ -135,5 +140,15 @@ class DlgImport : public QDialog, private scan::ScanListener {
     QPushButton* cancel_button_;
     QPointer<DlgScanProgress> progress_;
 };
+
+// The equipment page's model change for a unit it lists (by its row); the
+// changer does nothing once the page is gone.
+UnitModelChanger PageModelChanger(DlgSystemList& page);
+
+// What the equipment page's "Import from scan result" button opens: the
+// dialog over the page's system, changing models through the page, its
+// engine on a reactor from `make_reactor` and searching as `setup` says.
+DlgSystemList::ImportDialogFactory MakeImportDialogFactory(
+    ImportScanSetup setup, std::function<std::unique_ptr<scan::Reactor>()> make_reactor);
 
 }  // namespace vr6200::pages

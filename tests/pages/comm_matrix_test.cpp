@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/grid_widget.h"
 #include "app/gui_test.h"
+#include "dialogs/grid_widget.h"
 #include "model/model_names.h"
 #include "model/system.h"
 #include "pages/comm_matrix.h"

@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "dialogs/grid_widget.h"
 #include "app/gui_test.h"
 #include "app/qt_reactor.h"
 #include "dialogs/dlg_scan_progress.h"
+#include "dialogs/grid_widget.h"
 #include "dialogs/message_box.h"
 #include "model/ipv4.h"
 #include "model/model_names.h"
