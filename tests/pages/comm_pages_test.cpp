@@ -181,6 +181,32 @@ TEST_F(CommPagesTest, RemovingAUnitRebuildsBothMatricesOnTheSystemsNotice) {
     EXPECT_TRUE(multicast_->Grid()->IsChecked(3, 2));
 }
 
+// The announcements around a wholesale change of content, as New, Open,
+// Close and Download make them.
+TEST_F(CommPagesTest, TheSystemsNoticesDropThenRebuildBothMatrices) {
+    system_.NotifyDetaching();
+    EXPECT_EQ(network_->Matrix().UnitAt(2), nullptr);
+    EXPECT_EQ(multicast_->Matrix().UnitAt(2), nullptr);
+    system_.Clear();
+    // Clicks between the notices reach no unit and stay unticked.
+    Click(*network_->Grid(), 3, 1, true);
+    Click(*multicast_->Grid(), 1, 3, true);
+    EXPECT_FALSE(network_->Grid()->IsChecked(4, 2));
+    EXPECT_FALSE(multicast_->Grid()->IsChecked(2, 4));
+    system_.Initialize();
+    system_.InsertUnit(1, kModelVR6700MS);
+    system_.InsertUnit(2, kModelVR6200EX);
+    system_.NotifyRebuilt();
+    Settle();
+    for (app::GridWidget* grid : {network_->Grid(), multicast_->Grid()}) {
+        ASSERT_EQ(grid->Rows(), 4);
+        EXPECT_EQ(NameInRow(*grid, 1), QString::fromStdString(system_.GetExchange(1)->GetExName()));
+    }
+    EXPECT_EQ(network_->Matrix().UnitAt(3), system_.GetExchange(2));
+    EXPECT_EQ(multicast_->AddressField()->text(),
+              QString::fromStdString(FormatIpv4(system_.GetMulticastAddress())));
+}
+
 TEST_F(CommPagesTest, NewAndOpenWhileThePagesObserve) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
