@@ -17,6 +17,8 @@ DlgMulticast::DlgMulticast(QWidget* parent) : ConfigPage(parent) {
     address_ = new QLineEdit(this);
     address_->setObjectName(QStringLiteral("multicast_address"));
     address_->setMaxLength(15);
+    address_->setMaximumWidth(
+        address_->fontMetrics().horizontalAdvance(QStringLiteral("888.888.888.888")) + 16);
     FieldSpec spec;
     spec.read = [this] {
         System* system = Shown();
@@ -50,7 +52,7 @@ DlgMulticast::DlgMulticast(QWidget* parent) : ConfigPage(parent) {
     address_row->addStretch();
     auto* matrix_area = new QGridLayout;
     matrix_area->addWidget(new QLabel(tr("Rx"), this), 0, 1, Qt::AlignHCenter);
-    matrix_area->addWidget(new QLabel(tr("Tx"), this), 1, 0, Qt::AlignVCenter);
+    matrix_area->addWidget(new QLabel(tr("Tx"), this), 1, 0, Qt::AlignTop);
     matrix_area->addWidget(grid_, 1, 1);
     matrix_area->setRowStretch(1, 1);
     matrix_area->setColumnStretch(1, 1);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
 #include "model/system.h"
+#include "pages/system_config_page.h"
 
 namespace {
 
@@ -26,6 +28,24 @@ void Settle(int milliseconds) {
     while (clock.elapsed() < milliseconds) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+}
+
+// The General tab's two communication pages, each on its own tab.
+bool ShootCommunicationPages(vr6200::app::R6200App& shell, const QDir& out) {
+    vr6200::pages::DlgSystemConfig* general = shell.GeneralPage();
+    if (general == nullptr) {
+        return false;
+    }
+    const std::pair<int, const char*> shots[] = {{2, "network_entry_page.png"},
+                                                 {3, "multicast_page.png"}};
+    bool saved = true;
+    for (const auto& [tab, file] : shots) {
+        general->Tabs()->setCurrentIndex(tab);
+        Settle(300);
+        saved = shell.Frame()->grab().save(out.filePath(file)) && saved;
+    }
+    general->Tabs()->setCurrentIndex(0);
+    return saved;
 }
 
 }  // namespace
@@ -85,6 +105,7 @@ int main(int argc, char** argv) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
+    saved = ShootCommunicationPages(shell, out) && saved;
     shell.Frame()->SwitchView(kStartViewId);
     shell.ExitInstance();
     return saved ? 0 : 1;
