@@ -10,6 +10,7 @@
 
 #include "app/gui_test.h"
 #include "app/qt_reactor.h"
+#include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/grid_widget.h"
 #include "dialogs/message_box.h"
@@ -255,14 +256,13 @@ class ImportDialogTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(responder_->Open(error)) << error;
 
-        ImportScanSetup setup;
-        setup.network.destination = kLoopbackBroadcast;
-        setup.network.port = responder_->Port();
-        setup.network.bind_address = kLoopback;
-        setup.network.loopback_only = true;
-        setup.timings.request = 400ms;
-        setup.local_address = kLoopback;
-        dialog_ = std::make_unique<DlgImport>(system_, SystemChanger(system_), reactor_, setup);
+        setup_.network.destination = kLoopbackBroadcast;
+        setup_.network.port = responder_->Port();
+        setup_.network.bind_address = kLoopback;
+        setup_.network.loopback_only = true;
+        setup_.timings.request = 400ms;
+        setup_.local_address = kLoopback;
+        dialog_ = std::make_unique<DlgImport>(system_, SystemChanger(system_), reactor_, setup_);
     }
 
     void Search() {
@@ -302,6 +302,7 @@ class ImportDialogTest : public ::testing::Test {
     QtReactor reactor_;
     sim::SimUnitTable table_;
     std::unique_ptr<sim::UdpResponder> responder_;
+    ImportScanSetup setup_;
     std::unique_ptr<DlgImport> dialog_;
 };
 
@@ -436,6 +437,47 @@ TEST_F(ImportDialogTest, CancelChangesNothing) {
     }
     EXPECT_FALSE(system_.HasChanged());
     EXPECT_TRUE(system_log_.seen.empty());
+}
+
+// The way the program opens the dialog: the equipment page's button, the
+// dialog on a reactor of its own, models changed through the page.
+TEST_F(ImportDialogTest, TheEquipmentPageOpensItAndItsRowsFollowTheImport) {
+    Start({Found(0, "VR-6760DS", 0xC0A80105u, "GATE"), Found(1, "VR-6200EX", 0xC0A80106u, "EX6")});
+    DlgSystemList page;
+    page.SetSystem(&system_);
+    ASSERT_EQ(page.Count(DlgSystemList::kMultiInterface), 1);
+    DlgSystemList::SetImportDialogFactory(
+        MakeImportDialogFactory(setup_, [] { return std::make_unique<QtReactor>(); }));
+    app::ScriptedDialogs dialogs;
+    app::ScopedDialogRunner runner(dialogs);
+    dialogs.Then([](QDialog& dialog) {
+        auto& import = dynamic_cast<DlgImport&>(dialog);
+        EXPECT_EQ(import.parent(), dialog.parentWidget());
+        import.ScanButton()->click();
+        EXPECT_TRUE(test::ProcessUntil([&] { return import.Progress() == nullptr; }, 3000));
+        EXPECT_EQ(import.LowerList()->Rows(), 3);
+        import.UpperList()->SetSelectedRows(3, 3);  // the multi-interface unit
+        import.LowerList()->SetSelectedRows(1, 1);  // GATE, 192.168.1.5
+        import.ImportButton()->click();
+        import.OkButton()->click();
+        return dialog.result();
+    });
+    page.ImportButton()->click();
+    DlgSystemList::SetImportDialogFactory({});
+    EXPECT_EQ(dialogs.Runs(), 1);
+
+    const Exchange& three = *system_.GetExchange(3);
+    EXPECT_STREQ(three.GetModelName(), kModelVR6760DS);
+    EXPECT_EQ(three.GetExName(), "GATE");
+    EXPECT_EQ(FormatIpv4(three.GetIpAddress()), "192.168.1.5");
+    test::ProcessUntil([&] { return !page.RebuildPending(); });
+    EXPECT_EQ(page.Count(DlgSystemList::kMultiInterface), 0);
+    EXPECT_EQ(page.Count(DlgSystemList::kIpStation), 1);
+    EXPECT_EQ(page.RowUnit(3), &three);
+    EXPECT_EQ(page.Grid()->Text(3, DlgSystemList::kColType), "IP");
+    EXPECT_EQ(page.Grid()->Text(3, DlgSystemList::kColName), "GATE");
+    EXPECT_EQ(page.Grid()->Text(3, DlgSystemList::kColModel), "VR-6760DS");
+    EXPECT_EQ(page.Grid()->Text(3, DlgSystemList::kColIpAddress), "192.168.1.5");
 }
 
 }  // namespace
