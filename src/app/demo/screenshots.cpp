@@ -22,30 +22,23 @@
 
 namespace {
 
+// The General tab's pages, one picture each: the tab index and the file.
+struct GeneralShot {
+    int tab;
+    const char* file;
+};
+const GeneralShot kGeneralShots[] = {
+    {0, "general_equipment.png"},
+    {2, "network_entry_page.png"},
+    {3, "multicast_page.png"},
+};
+
 void Settle(int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-}
-
-// The General tab's two communication pages, each on its own tab.
-bool ShootCommunicationPages(vr6200::app::R6200App& shell, const QDir& out) {
-    vr6200::pages::DlgSystemConfig* general = shell.GeneralPage();
-    if (general == nullptr) {
-        return false;
-    }
-    const std::pair<int, const char*> shots[] = {{2, "network_entry_page.png"},
-                                                 {3, "multicast_page.png"}};
-    bool saved = true;
-    for (const auto& [tab, file] : shots) {
-        general->Tabs()->setCurrentIndex(tab);
-        Settle(300);
-        saved = shell.Frame()->grab().save(out.filePath(file)) && saved;
-    }
-    general->Tabs()->setCurrentIndex(0);
-    return saved;
 }
 
 }  // namespace
@@ -105,7 +98,13 @@ int main(int argc, char** argv) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
-    saved = ShootCommunicationPages(shell, out) && saved;
+    Settle(200);
+    for (const GeneralShot& shot : kGeneralShots) {
+        shell.GeneralPage()->Tabs()->setCurrentIndex(shot.tab);
+        Settle(300);
+        saved = frame->grab().save(out.filePath(shot.file)) && saved;
+    }
+    shell.GeneralPage()->Tabs()->setCurrentIndex(0);
     shell.Frame()->SwitchView(kStartViewId);
     shell.ExitInstance();
     return saved ? 0 : 1;
