@@ -99,7 +99,9 @@ void CommMatrix::WriteNames(int index) {
         return;
     }
     const QString number = QString::number(unit->GetExId());
-    const QString name = QString::fromStdString(unit->GetExName());
+    // The name's bytes as they are (the units' single-byte code page).
+    const std::string bytes = unit->GetExName();
+    const QString name = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     grid_.SetText(index, 0, number);
     grid_.SetText(index, 1, name);
     grid_.SetText(0, index, number);

@@ -25,6 +25,16 @@ using app::SortKind;
 
 namespace {
 
+// Names and models are byte strings of the units' single-byte code page:
+// carried through the lists byte for byte.
+QString FromBytes(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
         return false;
@@ -75,19 +85,6 @@ std::string ImportTypeText(const std::string& model) {
         return "IP";
     }
     return model.size() <= 2 ? model : model.substr(model.size() - 2);
-}
-
-std::string UnitTypeText(const Exchange& unit) {
-    if (unit.IsExchangeUnit() != 0) {
-        return "EX";
-    }
-    if (unit.IsIpStationUnit() != 0) {
-        return "IP";
-    }
-    if (unit.IsMultiInterfaceUnit() != 0) {
-        return "MI";
-    }
-    return std::string();
 }
 
 std::uint32_t ImportSortKey(scan::Ipv4 address) {
@@ -212,8 +209,14 @@ DlgScanProgress* DlgImport::Progress() const {
 }
 
 void DlgImport::FillUpperList() {
-    static const char* const kHeaders[] = {
-        "Type", "Equipment No.", "Equipment name", "Model", "IP Address", "", "", "Web Port"};
+    static const char* const kHeaders[] = {QT_TR_NOOP("Type"),
+                                           QT_TR_NOOP("Equipment No."),
+                                           QT_TR_NOOP("Equipment name"),
+                                           QT_TR_NOOP("Model"),
+                                           QT_TR_NOOP("IP Address"),
+                                           "",
+                                           "",
+                                           QT_TR_NOOP("Web Port")};
     static constexpr int kWidths[] = {40, 90, 110, 90, 110, 0, 0, 70};
     upper_->SetCols(8);
     upper_->SetFixedRows(1);
@@ -224,16 +227,19 @@ void DlgImport::FillUpperList() {
             upper_->SetColWidth(col, kWidths[col]);
         }
     }
-    int row = 1;
+    std::vector<const Exchange*> units;
     for (int slot = 1; slot <= system_.GetMaxExchange(); ++slot) {
         const Exchange* unit = system_.GetExchange(slot);
-        if (unit == nullptr || std::string_view(unit->GetModelName()) == kModelNone) {
-            continue;
+        if (unit != nullptr && std::string_view(unit->GetModelName()) != kModelNone) {
+            units.push_back(unit);
         }
-        upper_->SetRows(row + 1);
-        upper_->SetText(row, kUpType, QString::fromStdString(UnitTypeText(*unit)));
+    }
+    upper_->SetRows(1 + static_cast<int>(units.size()));
+    int row = 1;
+    for (const Exchange* unit : units) {
+        upper_->SetText(row, kUpType, DlgSystemList::TypeText(unit));
         upper_->SetText(row, kUpNumber, QString::number(unit->GetExId()));
-        upper_->SetText(row, kUpName, QString::fromStdString(unit->GetExName()));
+        upper_->SetText(row, kUpName, FromBytes(unit->GetExName()));
         upper_->SetText(row, kUpModel, QString::fromLatin1(unit->GetModelName()));
         upper_->SetText(row, kUpIp, QString::fromStdString(FormatIpv4(unit->GetIpAddress())));
         upper_->SetText(row, kUpMask, QString::fromStdString(FormatIpv4(unit->GetSubnetMask())));
@@ -246,9 +252,10 @@ void DlgImport::FillUpperList() {
 }
 
 void DlgImport::SetUpLowerList() {
-    static const char* const kHeaders[] = {"Equipment name", "Model",           "IP Address",
-                                           "Subnet mask",    "Default gateway", "Web Port",
-                                           "IP Address"};
+    static const char* const kHeaders[] = {QT_TR_NOOP("Equipment name"),  QT_TR_NOOP("Model"),
+                                           QT_TR_NOOP("IP Address"),      QT_TR_NOOP("Subnet mask"),
+                                           QT_TR_NOOP("Default gateway"), QT_TR_NOOP("Web Port"),
+                                           QT_TR_NOOP("IP Address")};
     static constexpr int kWidths[] = {110, 90, 110, 110, 110, 70, 0};
     lower_->SetCols(7);
     lower_->SetFixedRows(1);
@@ -293,8 +300,8 @@ void DlgImport::OnScanFinished() {
             continue;
         }
         lower_->SetRows(row + 1);
-        lower_->SetText(row, kLoName, QString::fromStdString(element->name));
-        lower_->SetText(row, kLoModel, QString::fromStdString(element->type));
+        lower_->SetText(row, kLoName, FromBytes(element->name));
+        lower_->SetText(row, kLoModel, FromBytes(element->type));
         lower_->SetText(row, kLoIp, QString::fromStdString(scan::FormatIpv4(element->ip_address)));
         lower_->SetText(row, kLoMask,
                         QString::fromStdString(scan::FormatIpv4(element->subnet_mask)));
@@ -315,7 +322,7 @@ void DlgImport::ImportSelected() {
         return;
     }
     const QString model = lower_->Text(from, kLoModel);
-    upper_->SetText(to, kUpType, QString::fromStdString(ImportTypeText(model.toStdString())));
+    upper_->SetText(to, kUpType, FromBytes(ImportTypeText(ToBytes(model))));
     upper_->SetText(to, kUpName, lower_->Text(from, kLoName));
     upper_->SetText(to, kUpModel, model);
     upper_->SetText(to, kUpIp, lower_->Text(from, kLoIp));
@@ -330,8 +337,8 @@ void DlgImport::accept() {
     pending.swap(pending_);
     for (const int row : pending) {
         ImportedUnit values;
-        values.name = upper_->Text(row, kUpName).toStdString();
-        values.model = upper_->Text(row, kUpModel).toStdString();
+        values.name = ToBytes(upper_->Text(row, kUpName));
+        values.model = ToBytes(upper_->Text(row, kUpModel));
         values.ip_address = upper_->Text(row, kUpIp).toStdString();
         values.subnet_mask = upper_->Text(row, kUpMask).toStdString();
         values.gateway = upper_->Text(row, kUpGateway).toStdString();
@@ -360,7 +367,7 @@ UnitModelChanger PageModelChanger(DlgSystemList& page) {
         }
         for (int row = 1; row <= page->RowCount(); ++row) {
             if (page->RowUnit(row) == unit) {
-                page->ChangeModel(row, unit, QString::fromStdString(model));
+                page->ChangeModel(row, unit, FromBytes(model));
                 return;
             }
         }

@@ -54,8 +54,6 @@ using UnitModelChanger = std::function<void(Exchange* unit, const std::string& m
 // The "Type" text of a found unit's model: "IP" for the IP stations (models
 // beginning with "VR-67", any case), else the model's last two characters.
 std::string ImportTypeText(const std::string& model);
-// The "Type" text of one of the system's units: "EX", "IP", "MI" or empty.
-std::string UnitTypeText(const Exchange& unit);
 // The hidden sort key of the found units' list: the address's four octets
 // read with the first octet lowest, so units go by their last octet first.
 std::uint32_t ImportSortKey(scan::Ipv4 address);
