@@ -398,14 +398,18 @@ TEST_F(ImportDialogTest, ImportTwoRowsThenOkPutsTheFoundValuesAndModelsIntoTheSy
 }
 
 TEST_F(ImportDialogTest, TheLastImportOntoARowWinsAndOkWithoutImportsOnlyNotifies) {
-    Start({Found(0, "VR-6200EX", 0xC0A80105u, "FIRST"),
-           Found(1, "VR-6200EX", 0xC0A80106u, "S\xC9" "COND")});
+    Start({Found(0, "VR-6200EX", 0xC0A80105u, "FIRST"), Found(1, "VR-6200EX", 0xC0A80106u,
+                                                              "S\xC9"
+                                                              "COND")});
     Search();
     Import(2, 1);
     Import(2, 2);
     EXPECT_EQ(dialog_->PendingRows(), std::vector<int>({2, 2}));
     dialog_->OkButton()->click();
-    EXPECT_EQ(system_.GetExchange(2)->GetExName(), "S\xC9" "COND") << "the name's bytes as sent";
+    EXPECT_EQ(system_.GetExchange(2)->GetExName(),
+              "S\xC9"
+              "COND")
+        << "the name's bytes as sent";
     EXPECT_EQ(FormatIpv4(system_.GetExchange(2)->GetIpAddress()), "192.168.1.6");
 
     system_log_.seen.clear();
