@@ -277,6 +277,24 @@ TEST_F(LifetimesTest, PackingClosesGapsAndTheFlagsFollow) {
     }
 }
 
+TEST_F(LifetimesTest, InsertAndRemoveCloseAGapFirst) {
+    // Units placed by hand with gaps (as a caller of ChangeExchangeModel may leave them).
+    sys().ChangeExchangeModel(2, kModelVR6200EX);
+    sys().ChangeExchangeModel(4, kModelVR6200MI);
+    Exchange* mi = Unit(4);
+    sys().InsertUnit(9, kModelVR6700MS);
+    EXPECT_STREQ(Unit(1)->GetModelName(), kModelVR6200EX);
+    EXPECT_EQ(Unit(2), mi);
+    EXPECT_STREQ(Unit(3)->GetModelName(), kModelVR6700MS);
+    sys().ChangeExchangeModel(6, kModelVR6200EX);
+    sys().RemoveUnit(5);  // empty: nothing
+    EXPECT_EQ(sys().GetUnitCount(), 4);
+    sys().RemoveUnit(6);  // the unit above the gap
+    EXPECT_EQ(sys().GetUnitCount(), 3);
+    EXPECT_EQ(sys().GetUnits(), (std::vector<Exchange*>{Unit(1), mi, Unit(3)}));
+    ExpectModelConsistent(sys());
+}
+
 TEST_F(LifetimesTest, CollectiveObjectsFollowSlotOneAndLetGoWhenDetached) {
     MakeUnits({kModelVR6200EX, kModelVR6200EX});
     ASSERT_EQ(Unit(2)->SetIpAddress("10.0.0.2"), 1);
