@@ -271,8 +271,8 @@ void DlgImport::SetUpLowerList() {
 
 void DlgImport::StartScan() {
     lower_->SetRows(1);
-    scan_->StartScan();
-    const QString error = QString::fromStdString(scan_->LastError());
+    const bool sent = scan_->StartScan();
+    const QString error = sent ? QString() : QString::fromStdString(scan_->LastError());
     EndProgress();
     progress_ = new DlgScanProgress(tr("Scan Status") + " - " + kAppCaption,
                                     tr("Scanning unit now."), scan_->Timings().request, this);

@@ -347,6 +347,22 @@ TEST_F(ImportDialogTest, OpeningListsTheUnitsAndSearchSortsFoundUnitsByLastOctet
     EXPECT_EQ(dialog_->PendingRows(), std::vector<int>({1}));
 }
 
+TEST_F(ImportDialogTest, ARefusedSearchSaysWhyAndFindsNothing) {
+    Start({Found(0, "VR-6200EX", 0xC0A80005u, "EX1")});
+    // The loopback guard refuses the real broadcast address before anything
+    // is sent; the search still ends on time.
+    ImportScanSetup setup;
+    setup.network.loopback_only = true;
+    setup.timings.request = 100ms;
+    setup.local_address = kLoopback;
+    dialog_ = std::make_unique<DlgImport>(system_, SystemChanger(system_), reactor_, setup);
+    Search();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.startsWith("The search could not be sent: refused"));
+    EXPECT_EQ(Lower().Rows(), 1);
+    EXPECT_EQ(responder_->GetCounters().requests, 0);
+}
+
 TEST_F(ImportDialogTest, ImportNeedsARowInEachList) {
     Start({Found(0, "VR-6200EX", 0xC0A80005u, "EX1")});
     Search();
