@@ -26,6 +26,8 @@
 #include "pages/config_page.h"
 #include "pages/group_block_member_page.h"
 #include "pages/group_block_page.h"
+#include "pages/multicast_page.h"
+#include "pages/network_entry_page.h"
 #include "pages/paging_page.h"
 #include "pages/remote_group_page.h"
 #include "pages/system_config_page.h"
@@ -125,6 +127,20 @@ PageCase ExchangeSystemCase(const char* name) {
             true};
 }
 
+// A page of type P on the system, and its rebuild by handing it the system
+// again.
+template <typename P>
+std::unique_ptr<QWidget> OpenPage(System& system) {
+    auto page = std::make_unique<P>();
+    page->SetSystem(&system);
+    return page;
+}
+
+void RebuildPage(QWidget& page, System& system) {
+    static_cast<vr6200::pages::ConfigPage&>(page).SetSystem(&system);
+    Settle();
+}
+
 std::vector<PageCase> Cases() {
     using namespace vr6200::pages;
     return {
@@ -138,6 +154,8 @@ std::vector<PageCase> Cases() {
              static_cast<DlgSystemList&>(page).SetSystem(&system);
              Settle();
          }},
+        {"network communication matrix rebuild", OpenPage<DlgNetworkEntry>, RebuildPage, true},
+        {"multicast matrix rebuild", OpenPage<DlgMulticast>, RebuildPage, true},
         {"General tab, system announced as the hint",
          [](System& system) {
              auto general = std::make_unique<DlgSystemConfig>();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/qt_reactor.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
@@ -10,6 +11,7 @@
 #include "dialogs/message_box.h"
 #include "model/system.h"
 #include "pages/group_page.h"
+#include "pages/import_dialog.h"
 #include "pages/paging_page.h"
 #include "pages/system_config_page.h"
 
@@ -171,6 +173,8 @@ void R6200App::CreateFrame() {
     config_view_->SetPage(6, group_page_);
     connect(this, &R6200App::SystemReplaced, group_page_,
             [page = group_page_] { page->SetSystem(GetSystem()); });
+    pages::DlgSystemList::SetImportDialogFactory(pages::MakeImportDialogFactory(
+        {ScanNetworkFromOptions(options_), {}, {}}, [] { return std::make_unique<QtReactor>(); }));
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "pages/config_page.h"
+#include "pages/multicast_page.h"
+#include "pages/network_entry_page.h"
 #include "pages/system_list_page.h"
 
 namespace vr6200::pages {
@@ -15,9 +17,9 @@ const std::vector<SystemConfigTab>& SystemConfigTabs() {
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Station Table"),
          [] { return new QWidget; }},
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Network Communication Registration"),
-         [] { return new QWidget; }},
+         [] { return new DlgNetworkEntry; }},
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Multicast Registration"),
-         [] { return new QWidget; }},
+         [] { return new DlgMulticast; }},
     };
     return tabs;
 }

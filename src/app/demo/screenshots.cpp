@@ -30,6 +30,8 @@ struct GeneralShot {
 };
 const GeneralShot kGeneralShots[] = {
     {0, "general_equipment.png"},
+    {2, "network_entry_page.png"},
+    {3, "multicast_page.png"},
 };
 
 void Settle(int milliseconds);
