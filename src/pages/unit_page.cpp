@@ -75,6 +75,7 @@ void UnitPage::Rebuild() {
     Watched().Clear();
     for (Exchange* unit : Targets()) {
         Watched().Add(unit);
+        WatchMore(*unit);
     }
     const bool force = filled_slot_ != slot_ || filled_system_ != CurrentSystem();
     filled_slot_ = slot_;

@@ -75,6 +75,8 @@ class UnitPage : public ConfigPage {
     // disables itself). `force`: the target changed, a field's unfinished
     // text is dropped.
     virtual void Fill(Exchange* unit, bool force) = 0;
+    // Observes more of a shown unit than the unit itself (its ports).
+    virtual void WatchMore(Exchange& /*unit*/) {}
 
     // A field bound to the page's unit; reloaded by ReloadFields.
     FieldBinding* Bind(QLineEdit* edit, FieldSpec spec);
