@@ -9,6 +9,8 @@
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "pages/ex_config_page.h"
+#include "pages/mi_config_page.h"
 #include "pages/system_config_page.h"
 
 namespace vr6200::app {
@@ -157,6 +159,17 @@ void R6200App::CreateFrame() {
     config_view_->SetPage(0, general_page_);
     connect(this, &R6200App::SystemReplaced, general_page_,
             [page = general_page_] { page->SetSystem(GetSystem()); });
+    // The "Exchange" and "Multi Interface" tabs, likewise.
+    ex_page_ = new pages::DlgExConfig;
+    ex_page_->Attach(GetSystem());
+    config_view_->SetPage(1, ex_page_);
+    connect(this, &R6200App::SystemReplaced, ex_page_,
+            [page = ex_page_] { page->Attach(GetSystem()); });
+    mi_page_ = new pages::DlgMiConfig;
+    mi_page_->Attach(GetSystem());
+    config_view_->SetPage(2, mi_page_);
+    connect(this, &R6200App::SystemReplaced, mi_page_,
+            [page = mi_page_] { page->Attach(GetSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

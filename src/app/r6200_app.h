@@ -17,7 +17,9 @@
 
 namespace vr6200::pages {
 class DlgSystemConfig;
-}
+class DlgExConfig;
+class DlgMiConfig;
+}  // namespace vr6200::pages
 
 namespace vr6200::app {
 
@@ -74,6 +76,8 @@ class R6200App : public QObject {
     ScanView* UnitScanView() const { return scan_view_; }
     // The configuration view's "General" tab.
     pages::DlgSystemConfig* GeneralPage() const { return general_page_; }
+    pages::DlgExConfig* ExchangePage() const { return ex_page_; }
+    pages::DlgMiConfig* MultiInterfacePage() const { return mi_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -98,6 +102,8 @@ class R6200App : public QObject {
     ConfigView* config_view_ = nullptr;
     ScanView* scan_view_ = nullptr;
     pages::DlgSystemConfig* general_page_ = nullptr;
+    pages::DlgExConfig* ex_page_ = nullptr;
+    pages::DlgMiConfig* mi_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<void(QWidget*)> upload_;
