@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,7 +65,12 @@ DlgUnitConfig::~DlgUnitConfig() {
 void DlgUnitConfig::AddPage(UnitPage* page, const QString& title) {
     page->SetAllProvider([this] { return All(); });
     pages_.push_back(page);
-    tabs_->addTab(page, title);
+    // A page larger than the view scrolls rather than growing the window.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    tabs_->addTab(scroll, title);
 }
 
 UnitPage* DlgUnitConfig::Page(int tab) const {
