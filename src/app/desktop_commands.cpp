@@ -195,11 +195,9 @@ void DesktopCommands::Download(QWidget* frame) {
         BusyWindow busy(frame, tr(http::kDownloadingMessage), true);
         http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
-    // What came from the units is not on disk yet.
+    // What came from the units is not on disk yet. The download announced the
+    // system's new content to its observers itself.
     document_.Document().SetModifiedFlag(true);
-    System& system = document_.GetSystem();
-    system.SetChanged();
-    system.NotifyObservers();
     emit SystemReattached();
     RefreshViews();
     if (failures.empty()) {

@@ -29,6 +29,8 @@ class FilesSystemDocument : public SystemDocument {
     bool HasExchanges() const override;
     // Asks to save a modified system (Yes, No, Cancel).
     bool QueryClose(QWidget* parent) override;
+    void CloseViews() override { document_.OnCloseDocument(); }
+    void OpenViews() override { document_.AnnounceSystem(); }
 
     // Shows the failure of the last save, if it failed with a reason.
     void ReportSaveFailure(QWidget* parent);

@@ -194,8 +194,12 @@ void R6200App::CreateFrame() {
     CMainFrame* frame = frame_.get();
     connect(start_view_, &R6200View::ScanRequested, frame,
             [frame] { frame->SwitchView(kScanViewId); });
-    connect(start_view_, &R6200View::SettingsRequested, frame,
-            [frame] { frame->SwitchView(kConfigViewId); });
+    connect(start_view_, &R6200View::SettingsRequested, frame, [this, frame] {
+        document_.OpenViews();
+        frame->SwitchView(kConfigViewId);
+    });
+    // Closing the configuration view lets its pages go of the system.
+    connect(config_view_, &FrameView::CloseRequested, this, [this] { document_.CloseViews(); });
     connect(start_view_, &R6200View::PasswordChangeRequested, this, [this] {
         if (password_change_) {
             password_change_(frame_.get());

@@ -16,9 +16,9 @@
 
 #include "app/app_options.h"
 #include "app/frame_view.h"
-#include "dialogs/grid_widget.h"
 #include "app/view_ids.h"
 #include "dialogs/dlg_scan_progress.h"
+#include "dialogs/grid_widget.h"
 #include "scan/network_setting.h"
 #include "scan/scan.h"
 

@@ -30,6 +30,11 @@ class SystemDocument {
     // Before the program ends; may ask to save a modified system. False
     // keeps the program running.
     virtual bool QueryClose(QWidget* parent) = 0;
+    // The configuration view closes (the system stays): whatever observes the
+    // system lets go of it.
+    virtual void CloseViews() {}
+    // The configuration view opens again: the system is announced anew.
+    virtual void OpenViews() {}
 };
 
 }  // namespace vr6200::app

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "app/frame_view.h"
-#include "dialogs/grid_widget.h"
 #include "app/view_ids.h"
+#include "dialogs/grid_widget.h"
 
 namespace vr6200::app {
 

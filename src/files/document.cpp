@@ -64,11 +64,17 @@ SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
 R6200Doc::R6200Doc(System& system, fs::path working_dir)
     : system_(system), working_dir_(std::move(working_dir)) {}
 
-bool R6200Doc::OnNewDocument() {
+void R6200Doc::LoadNew() {
     path_.clear();
     title_ = kNewDocumentTitle;
     last_load_ = LoadSystem(system_);
     modified_ = false;
+}
+
+bool R6200Doc::OnNewDocument() {
+    system_.NotifyDetaching();
+    LoadNew();
+    system_.NotifyRebuilt();
     return true;
 }
 
@@ -76,19 +82,30 @@ bool R6200Doc::OnOpenDocument(const fs::path& path) {
     if (path.empty()) {
         return OnNewDocument();
     }
+    system_.NotifyDetaching();
     last_load_ = LoadSystem(system_, path);
     if (!last_load_.system_file_read) {
         // Without its system file there is no system to open: fall back to a new
         // one, so that a later save cannot overwrite the unreadable system with
         // half of it.
         LoadOutcome failed = std::move(last_load_);
-        OnNewDocument();
+        LoadNew();
         last_load_ = std::move(failed);
+        system_.NotifyRebuilt();
         return false;
     }
     SetPathName(path);
     modified_ = false;
+    system_.NotifyRebuilt();
     return true;
+}
+
+void R6200Doc::OnCloseDocument() {
+    system_.NotifyDetaching();
+}
+
+void R6200Doc::AnnounceSystem() {
+    system_.NotifyRebuilt();
 }
 
 bool R6200Doc::OnSaveDocument(const fs::path& path) {

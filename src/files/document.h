@@ -76,11 +76,17 @@ class R6200Doc {
     // Clock and file-system seam for saves.
     SaveOptions save_options;
 
+    // New and Open tell the system's observers kHintDetaching before the old content
+    // goes, and announce the system (itself as hint) once the new content stands.
     // A new default system; the document has no path.
     bool OnNewDocument();
     // An empty path is a new document; otherwise loads the system file and its
     // folder. Files that could not be read are listed in last_load().problems.
     bool OnOpenDocument(const std::filesystem::path& path);
+    // The views close (the system stays loaded): observers let go (kHintDetaching).
+    void OnCloseDocument();
+    // The views open again: the system is announced (itself as hint).
+    void AnnounceSystem();
     // Saves the system at path, then updates the views. Failure: last_save().error.
     bool OnSaveDocument(const std::filesystem::path& path);
     // With a path: saves there. With none (a new system, or Save As): asks
@@ -104,6 +110,8 @@ class R6200Doc {
     const std::filesystem::path& working_dir() const { return working_dir_; }
 
   private:
+    void LoadNew();
+
     System& system_;
     std::filesystem::path working_dir_;
     std::filesystem::path path_;

@@ -577,7 +577,7 @@ bool ReadExchangeFile(System& system, std::string_view text) {
     return ApplyParsed(system, ParsedConfig::Cut(text));
 }
 
-int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts) {
+int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts, bool pack) {
     // Unit and station models of all files first: references read later then
     // land on the final objects and keep the order the files give them. Only
     // the two sections that name models are cut for this.
@@ -602,6 +602,10 @@ int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts
     for (std::string_view text : texts) {
         parsed.Recut(text);
         applied += ApplyParsed(system, parsed) ? 1 : 0;
+    }
+    // A system's units fill the slots from 1: a missing file leaves no gap.
+    if (pack) {
+        system.PackUnits();
     }
     return applied;
 }

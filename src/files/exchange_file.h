@@ -44,8 +44,10 @@ bool ReadExchangeFile(System& system, std::string_view text);
 
 // Reads the files of all units of one system (a folder, or a download from
 // every unit): first the unit and station models every file names, then each
-// file as ReadExchangeFile does. Returns how many files named a slot.
-int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts);
+// file as ReadExchangeFile does; finally (with `pack`) units move down over
+// empty slots, so that they fill slots 1..unit count. Returns how many files
+// named a slot.
+int ReadExchangeFiles(System& system, const std::vector<std::string_view>& texts, bool pack = true);
 
 // Applies one parsed entry of the named section to this unit; unknown section
 // names (and "[header]") are ignored.

@@ -171,8 +171,11 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
             outcome.unread_exchange_files.push_back(path);
         }
     }
+    // A unit whose file could not be read keeps its slot: moving the others down
+    // would let the next save write over that file.
     outcome.exchange_files_applied =
-        ReadExchangeFiles(system, std::vector<std::string_view>(texts.begin(), texts.end()));
+        ReadExchangeFiles(system, std::vector<std::string_view>(texts.begin(), texts.end()),
+                          outcome.unread_exchange_files.empty());
     return outcome;
 }
 

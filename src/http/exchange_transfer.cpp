@@ -261,9 +261,13 @@ void DownloadAll(System& system, const TransferEnvironment& environment, std::st
     }
     // The group data the files define again is emptied only when a file
     // arrived: a run that reached no unit leaves the model as it was.
+    // Observers let go before the group data and units change, and hear the system
+    // (itself as hint) once the files are read.
     if (!texts.empty()) {
+        system.NotifyDetaching();
         EmptyGroupData(system);
         files::ReadExchangeFiles(system, texts);
+        system.NotifyRebuilt();
     }
 
     UnitClient client(context.http, context.codec);

@@ -17,8 +17,7 @@ StationImpl* SampleImpl(System* system) {
 }  // namespace
 
 AllStation::AllStation(System* system)
-    : DefaultStation(SampleImpl(system), system->GetExchange(1)->GetImpl(), system,
-                     Unregistered{}),
+    : DefaultStation(SampleImpl(system), system->GetExchange(1)->GetImpl(), system, Unregistered{}),
       owner_(system),
       standby_(std::make_unique<StationImpl>()) {
     systemWatch_.Watch(system);

@@ -240,6 +240,7 @@ void System::InsertUnit(int slot, const std::string& modelName) {
     if (unitCount_ >= max || slot <= 0 || !exManager_.IsRegistered(modelName)) {
         return;
     }
+    PackUnits();  // slot unit count + 1 must hold the empty unit taken below
     const int count = unitCount_;
     slot = std::min(slot, count + 1);  // units stay packed from slot 1
 
@@ -282,9 +283,16 @@ void System::InsertUnit(int slot, const std::string& modelName) {
 }
 
 void System::RemoveUnit(int slot) {
-    if (slot <= 0 || slot > unitCount_) {
+    const Exchange* target = GetExchange(slot);
+    if (target == nullptr || IsNoneModel(target)) {
         return;
     }
+    // The units fill slots 1..unit count (should a gap have crept in, it closes first).
+    PackUnits();
+    slot = static_cast<int>(std::find_if(exchanges_.begin(), exchanges_.end(),
+                                         [target](const auto& e) { return e.get() == target; }) -
+                            exchanges_.begin()) +
+           1;
     const int count = unitCount_;
     std::unique_ptr<Exchange> removed = std::move(exchanges_[slot - 1]);
     for (int s = slot; s < count; ++s) {

@@ -75,7 +75,8 @@ class System : public Observable, public Observer, public StationListener {
     // The new unit starts from the defaults of a new system's unit (nothing of an earlier
     // unit survives) and may talk to and receive multicast from every other unit, and
     // they from it. RemoveUnit drops every reference to the removed unit's stations and
-    // ports and its station numbers; its slot's record is renewed.
+    // ports and its station numbers; its slot's record is renewed. An empty slot is
+    // not removed. Both close any gap between units first.
     void InsertUnit(int slot, const std::string& modelName);
     void RemoveUnit(int slot);
     // Moves units down over empty slots (renumbering them, their flags following), so that

@@ -12,8 +12,17 @@ namespace vr6200::pages {
 ConfigPage::ConfigPage(QWidget* parent)
     : QWidget(parent), system_watch_(this), watched_(this), deferred_(this) {}
 
-// The handles unregister themselves; nothing is left to undo by hand.
-ConfigPage::~ConfigPage() = default;
+ConfigPage::~ConfigPage() {
+    // The page's widgets die after this part of it, in QWidget's destructor:
+    // what they emit meanwhile (a field or a cell editor finishing as the
+    // focus goes) must not reach the page. The handles unregister themselves.
+    for (FieldBinding* binding : findChildren<FieldBinding*>()) {
+        binding->Release();
+    }
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 void ConfigPage::Forget() {
     DropPointers();

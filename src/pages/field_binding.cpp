@@ -28,6 +28,12 @@ void FieldBinding::Reload(bool force) {
     edit_->setText(spec_.read ? spec_.read() : QString());  // also clears "modified"
 }
 
+void FieldBinding::Release() {
+    disconnect(edit_, nullptr, this, nullptr);
+    spec_ = FieldSpec{};
+    applying_ = true;  // nothing is applied any more
+}
+
 bool FieldBinding::Commit() {
     // A box shown by a handler moves the focus and may finish the field again.
     if (applying_ || !edit_->isModified()) {

@@ -58,6 +58,8 @@ class FieldBinding : public QObject {
     // Applies the field's changed text now (what leaving the field does).
     // True when there was nothing to apply or the model took it.
     bool Commit();
+    // Stops following the field and the model (the page is going away).
+    void Release();
 
   signals:
     // The model took a new value from the field.

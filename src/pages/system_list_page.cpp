@@ -109,7 +109,7 @@ DlgSystemList::DlgSystemList(QWidget* parent) : ConfigPage(parent) {
     const QString headers[kColumns] = {
         tr("Type"),       tr("Equipment No."), tr("Equipment name"), tr("Model"),
         tr("IP Address"), tr("Web Port"),      tr("WAN IP address"), tr("WAN Web port")};
-    const int widths[kColumns] = {44, 100, 110, 100, 110, 70, 110, 90};
+    const int widths[kColumns] = {40, 95, 100, 90, 100, 65, 100, 90};
     for (int col = 0; col < kColumns; ++col) {
         grid_->SetText(0, col, headers[col]);
         grid_->SetColWidth(col, widths[col]);

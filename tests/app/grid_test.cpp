@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -291,6 +294,212 @@ TEST_F(GridTest, ColoursComeFromASmallPalette) {
     }
     EXPECT_LE(accepted, 255);
     EXPECT_TRUE(grid.SetBackColor(3, 2, Qt::red));  // known colours still work
+}
+
+struct ComboCase {
+    const char* name;
+    const char* list;
+    std::vector<ComboItem> items;
+    bool editable;
+};
+
+class ComboListTest : public ::testing::TestWithParam<ComboCase> {};
+
+TEST_P(ComboListTest, ParsesPlainAndCodedEntries) {
+    const ComboCase& c = GetParam();
+    const ComboList list = ParseComboList(QString::fromLatin1(c.list));
+    EXPECT_EQ(list.items, c.items);
+    EXPECT_EQ(list.editable, c.editable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ComboListTest,
+    ::testing::Values(
+        ComboCase{"Plain", "VR-6200EX|VR-6200MI", {{"", "VR-6200EX"}, {"", "VR-6200MI"}}, false},
+        ComboCase{"TrailingBar", "1|2|", {{"", "1"}, {"", "2"}}, false},
+        ComboCase{"Coded",
+                  "#5;Input interlock level|#0;Unused",
+                  {{"5", "Input interlock level"}, {"0", "Unused"}},
+                  false},
+        ComboCase{"Mixed", "#0;ALL|#1;1|#2;2|", {{"0", "ALL"}, {"1", "1"}, {"2", "2"}}, false},
+        ComboCase{"LeadingBarLetsTheUserType", "|a|b", {{"", "a"}, {"", "b"}}, true},
+        ComboCase{"HashWithoutSemicolonIsText", "#5", {{"", "#5"}}, false},
+        ComboCase{"Empty", "", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, DropDownCellsStoreTheChosenTextAndKnowItsCode) {
+    grid.SetColComboList(2, QStringLiteral("#5;Level|#6;Edge|#0;Unused"));
+    grid.SetText(3, 2, QStringLiteral("Level"));
+    // The before-edit handler may give one row a list of its own.
+    QObject::connect(&grid, &GridWidget::BeforeEdit, [&](int r, int c, bool*) {
+        if (c == 2) {
+            grid.SetColComboList(2, r == 4 ? QStringLiteral("#7;Aux|#0;Unused")
+                                           : QStringLiteral("#5;Level|#6;Edge|#0;Unused"));
+        }
+    });
+    std::vector<QString> validated;
+    QObject::connect(&grid, &GridWidget::ValidateEdit,
+                     [&](int, int, const QString& text, bool*) { validated.push_back(text); });
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const auto choose = [&](int row, const QString& text) {
+        grid.EditCell(row, 2);
+        auto* combo = qobject_cast<QComboBox*>(grid.indexWidget(Index(row, 2)));
+        if (combo == nullptr) {
+            return QStringList();
+        }
+        QStringList entries;
+        for (int i = 0; i < combo->count(); ++i) {
+            entries.append(combo->itemText(i));
+        }
+        const int index = combo->findText(text);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QApplication::processEvents();
+        return entries;
+    };
+    EXPECT_EQ(choose(3, QStringLiteral("Edge")), (QStringList{"Level", "Edge", "Unused"}));
+    EXPECT_EQ(grid.Text(3, 2), QStringLiteral("Edge"));
+    EXPECT_EQ(grid.ComboCode(3, 2), QStringLiteral("6"));
+    EXPECT_EQ(choose(4, QStringLiteral("Aux")), (QStringList{"Aux", "Unused"}));
+    EXPECT_EQ(grid.ComboCode(4, 2), QStringLiteral("7"));
+    EXPECT_EQ(validated, (std::vector<QString>{"Edge", "Aux"}));
+    EXPECT_EQ(grid.ComboCode(2, 2), QString());  // no entry shows ""
+}
+
+TEST_F(GridTest, ClicksNameTheCellHeaderCellsIncluded) {
+    grid.SetFixedRows(2);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy clicked(&grid, &GridWidget::CellClicked);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Index(3, 2)).center());
+    QHeaderView* top = grid.horizontalHeader();
+    const int x = top->sectionViewportPosition(1) + top->sectionSize(1) / 2;
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(x, top->height() / 4));
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(x, top->height() * 3 / 4));
+    ASSERT_EQ(clicked.count(), 3);
+    EXPECT_EQ(clicked[0], (QList<QVariant>{3, 2}));
+    EXPECT_EQ(clicked[1], (QList<QVariant>{0, 2}));
+    EXPECT_EQ(clicked[2], (QList<QVariant>{1, 2}));
+}
+
+TEST_F(GridTest, HeaderCellsEditThroughTheValidateHook) {
+    grid.SetFixedRows(2);
+    grid.SetText(1, 2, QStringLiteral("Zone A"));
+    std::vector<std::string> events;
+    QObject::connect(&grid, &GridWidget::ValidateEdit,
+                     [&](int r, int c, const QString& text, bool* cancel) {
+                         events.push_back("validate " + std::to_string(r) + "," +
+                                          std::to_string(c) + " " + text.toStdString());
+                         *cancel = text.size() > 8;
+                     });
+    QObject::connect(&grid, &GridWidget::AfterEdit, [&](int r, int c) {
+        events.push_back("after " + grid.Text(r, c).toStdString());
+    });
+    QSignalSpy header(&grid.Model(), &QAbstractItemModel::headerDataChanged);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const auto type = [&](const QString& text, Qt::Key key) {
+        grid.EditCell(1, 2);
+        auto* editor = qobject_cast<QLineEdit*>(grid.HeaderEditor());
+        if (editor == nullptr) {
+            return false;
+        }
+        EXPECT_EQ(editor->selectedText(), grid.Text(1, 2));
+        editor->setText(text);
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return grid.HeaderEditor() == nullptr;
+    };
+    ASSERT_TRUE(type(QStringLiteral("Far too long"), Qt::Key_Return));
+    EXPECT_EQ(grid.Text(1, 2), QStringLiteral("Zone A"));
+    ASSERT_TRUE(type(QStringLiteral("Lobby"), Qt::Key_Return));
+    EXPECT_EQ(grid.Text(1, 2), QStringLiteral("Lobby"));
+    EXPECT_EQ(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("\nLobby"));
+    EXPECT_GE(header.count(), 1);
+    ASSERT_TRUE(type(QStringLiteral("Dropped"), Qt::Key_Escape));
+    EXPECT_EQ(grid.Text(1, 2), QStringLiteral("Lobby"));
+    EXPECT_EQ(events, (std::vector<std::string>{"validate 1,2 Far too long", "validate 1,2 Lobby",
+                                                "after Lobby"}));
+}
+
+TEST_F(GridTest, HiddenRowsKeepTheirCellsAndFollowSortsAndResets) {
+    for (int row = 1; row < 6; ++row) {
+        grid.SetText(row, 1, QString::number(10 - row));  // 9 8 7 6 5
+    }
+    grid.SetRowHidden(2, true);  // "8"
+    EXPECT_TRUE(grid.isRowHidden(1));
+    EXPECT_TRUE(grid.IsRowHidden(2));
+    EXPECT_EQ(grid.Text(2, 1), QStringLiteral("8"));
+    grid.SortRows(1);  // 5 6 7 8 9: "8" is now row 4
+    EXPECT_TRUE(grid.IsRowHidden(4));
+    EXPECT_TRUE(grid.isRowHidden(3));
+    EXPECT_FALSE(grid.isRowHidden(1));
+    grid.SetRows(9);  // new rows are shown
+    EXPECT_FALSE(grid.isRowHidden(6));
+    EXPECT_TRUE(grid.isRowHidden(3));
+    grid.SetFixedCols(0);  // a reset of the view keeps them
+    EXPECT_TRUE(grid.isRowHidden(3));
+    grid.SetRowHidden(4, false);
+    EXPECT_FALSE(grid.isRowHidden(3));
+}
+
+TEST_F(GridTest, SelectionListHoldsRowsWithGaps) {
+    grid.SetSelectedRowList({5, 1, 3});
+    EXPECT_EQ(grid.SelectedRowList(), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowSel(), 5);
+    grid.SetSelectedRowList({0, 2, 99});  // header and missing rows are left out
+    EXPECT_EQ(grid.SelectedRowList(), (std::vector<int>{2}));
+    grid.SetSelectedRowList({});
+    EXPECT_EQ(grid.Row(), -1);
+}
+
+TEST_F(GridTest, RowsFarApartAreAnnouncedApart) {
+    QSignalSpy changed(&grid.Model(), &QAbstractItemModel::dataChanged);
+    grid.SetText(1, 1, QStringLiteral("a"));
+    grid.SetText(5, 3, QStringLiteral("b"));
+    grid.SetText(1, 2, QStringLiteral("c"));
+    QApplication::processEvents();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), Index(1, 1));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), Index(1, 2));
+    EXPECT_EQ(changed[1][0].value<QModelIndex>(), Index(5, 3));
+    EXPECT_EQ(changed[1][1].value<QModelIndex>(), Index(5, 3));
+}
+
+// Qt's own model checker watches a grid through the shapes the pages use:
+// rows before columns, header rows added later, a sort, a shrink.
+TEST(GridModelContractTest, ShapeChangesKeepQtsModelContract) {
+    GuiApp();
+    static QStringList failures;
+    failures.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { failures.append(text); });
+    {
+        GridModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.SetRows(5);  // before any column
+        model.SetCols(4);
+        model.SetFixedRows(1);
+        model.SetText(0, 1, QStringLiteral("head"));
+        model.SetText(3, 2, QStringLiteral("2"));
+        model.SetText(4, 2, QStringLiteral("1"));
+        model.SetRowHidden(3, true);
+        model.SortRows(2, SortKind::NumericAscending);
+        model.SetRows(1);
+        model.SetRows(0);
+        model.SetCols(0);
+        model.SetRows(3);
+        QApplication::processEvents();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
 #include "dialogs/message_box.h"
+#include "model/model_names.h"
+#include "model/system.h"
+#include "pages/system_config_page.h"
+#include "pages/system_list_page.h"
 
 namespace vr6200::app {
 namespace {
@@ -366,6 +370,35 @@ TEST_F(ShellViewsTest, OpenOffersToSaveAndCancelKeepsEverything) {
     EXPECT_EQ(shell_->CurrentSystemName(), "");
     EXPECT_EQ(replaced, 2);
     EXPECT_EQ(boxes_.Texts().back(), QStringLiteral("Save settings file?"));
+}
+
+TEST_F(ShellViewsTest, GeneralTabFollowsTheSystemThroughReloadsAndNew) {
+    ConfigView* view = shell_->ConfigurationView();
+    pages::DlgSystemConfig* general = shell_->GeneralPage();
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(view->Page(0), general);
+    EXPECT_EQ(view->Tabs()->tabText(0), QStringLiteral("General"));
+    pages::DlgSystemList* list = general->SystemList();
+    ASSERT_NE(list, nullptr);
+
+    System* system = GetSystem();
+    system->NotifyDetaching();
+    system->Load();
+    system->InsertUnit(1, kModelVR6200EX);
+    system->InsertUnit(2, kModelVR6200MI);
+    system->NotifyRebuilt();
+    EXPECT_TRUE(ProcessUntil([&] { return list->RowCount() == 2; }));
+    EXPECT_EQ(list->Grid()->Text(2, pages::DlgSystemList::kColType), QStringLiteral("MI"));
+
+    boxes_.Answer(MsgAnswer::No);
+    view->NewAction()->trigger();  // the page is handed the document's system again
+    EXPECT_EQ(list->CurrentSystem(), system);
+    EXPECT_EQ(list->RowCount(), 2);
+
+    system->NotifyDetaching();
+    system->Load();
+    system->NotifyRebuilt();
+    EXPECT_TRUE(ProcessUntil([&] { return list->RowCount() == 0; }));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(FolderTest, SaveWritesOneFilePerUnitAndDropsOldOnes) {
               (std::set<std::string>{"001.cfg", "002.cfg", "Office.sys"}));
     EXPECT_NE(ReadText(SysPath("Office")).find("ex_no=2\r\n"), std::string::npos);
 
-    // A unit above a gap is saved under its own slot, not lost.
+    // A unit above a gap is saved under its own slot, not lost; loading packs the
+    // units into slots 1..unit count again.
     system.ChangeExchangeModel(1, kModelNone);
     system.ChangeExchangeModel(7, kModelVR6200MI);
     ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
@@ -108,7 +109,10 @@ TEST_F(FolderTest, SaveWritesOneFilePerUnitAndDropsOldOnes) {
               (std::set<std::string>{"002.cfg", "007.cfg", "Office.sys"}));
     VR6200System loaded;
     LoadSystem(loaded, SysPath("Office"));
-    EXPECT_STREQ(loaded.GetExchange(7)->GetModelName(), kModelVR6200MI);
+    EXPECT_EQ(loaded.GetUnitCount(), 2);
+    EXPECT_STREQ(loaded.GetExchange(1)->GetModelName(), kModelVR6200EX);
+    EXPECT_STREQ(loaded.GetExchange(2)->GetModelName(), kModelVR6200MI);
+    EXPECT_EQ(loaded.GetExchange(2)->GetExId(), 2);
 }
 
 TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {

@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <QTemporaryDir>
+
+#include "files/document.h"
+#include "files/system_file.h"
 #include "model/exchange.h"
 #include "model/ipv4.h"
 #include "page_test.h"
@@ -394,6 +398,40 @@ INSTANTIATE_TEST_SUITE_P(Reloads, SystemListReloadTest,
                          ::testing::Values(Reload::New, Reload::Open, Reload::Close,
                                            Reload::Destroy),
                          ReloadName);
+
+// The document's own New, Open and Close, with the page open and observing.
+TEST_F(SystemListTest, FollowsTheDocumentThroughOpenNewAndClose) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path plant = files::SystemFilePath("Plant", folder);
+    {
+        auto saved = test::MakeSystem({kModelVR6200EX, kModelVR6700MS, kModelVR6200MI});
+        ASSERT_TRUE(files::SaveSystem(*saved, plant, {}).ok);
+    }
+    Open({kModelVR6200EX});
+    files::R6200Doc document(*system, folder);
+    page->show();
+
+    ASSERT_TRUE(document.OnOpenDocument(plant));
+    Settle();
+    ExpectRowsMatchSystem();
+    EXPECT_EQ(page->RowCount(), 3);
+    EXPECT_EQ(Cell(3, L::kColType), "MI");
+    ASSERT_TRUE(test::TypeIntoCell(Grid(), 2, L::kColName, "Opened"));
+    EXPECT_EQ(Unit(2)->GetExName(), "Opened");
+
+    document.OnCloseDocument();  // the view goes; the page lets go of every unit
+    EXPECT_TRUE(page->Detached());
+    for (int row = 1; row <= page->RowCount(); ++row) {
+        EXPECT_EQ(page->RowUnit(row), nullptr);
+    }
+    ASSERT_TRUE(document.OnNewDocument());
+    Settle();
+    ExpectRowsMatchSystem();
+    EXPECT_EQ(page->RowCount(), 0);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
 
 TEST_F(SystemListTest, RebuildsOncePerTurnHoweverOftenTheSystemAnnouncesItself) {
     Open({kModelVR6200EX});

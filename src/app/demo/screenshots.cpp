@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -17,8 +18,18 @@
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
 #include "model/system.h"
+#include "pages/system_config_page.h"
 
 namespace {
+
+// The General tab's pages, one picture each: the tab index and the file.
+struct GeneralShot {
+    int tab;
+    const char* file;
+};
+const GeneralShot kGeneralShots[] = {
+    {0, "general_equipment.png"},
+};
 
 void Settle(int milliseconds) {
     QElapsedTimer clock;
@@ -85,6 +96,13 @@ int main(int argc, char** argv) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
+    Settle(200);
+    for (const GeneralShot& shot : kGeneralShots) {
+        shell.GeneralPage()->Tabs()->setCurrentIndex(shot.tab);
+        Settle(300);
+        saved = frame->grab().save(out.filePath(shot.file)) && saved;
+    }
+    shell.GeneralPage()->Tabs()->setCurrentIndex(0);
     shell.Frame()->SwitchView(kStartViewId);
     shell.ExitInstance();
     return saved ? 0 : 1;

@@ -1,0 +1,220 @@
+// Rebuilding the configuration pages of a full 80-unit system, each against
+// the grid's bare fill of the same cells measured in the same run: the cells
+// the page shows after its rebuild are written straight into grids of the
+// same shape, shown at the same size and column widths. Goal per case: at most twice the bare
+// fill and at most 50 ms.
+//
+//   bench_pages [runs]     (default 15; the median run is reported)
+//
+// A new page adds one line to Cases(): how to open it on the system and what
+// rebuilds it.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/grid_widget.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/system.h"
+#include "pages/config_page.h"
+#include "pages/system_config_page.h"
+#include "pages/system_list_page.h"
+
+namespace {
+
+using vr6200::System;
+using vr6200::app::CellCheck;
+using vr6200::app::GridWidget;
+
+constexpr double kMaxRatio = 2.0;
+constexpr double kMaxMs = 50.0;
+const QSize kPageSize(1024, 700);
+
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(System&)> open;
+    std::function<void(QWidget&, System&)> rebuild;
+    // Whether the rebuild writes the header cells too (matrices whose
+    // headers name the units); otherwise the bare fill leaves them as well.
+    bool headers = false;
+};
+
+// Lets every queued rebuild, grid batch and paint run.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+std::vector<PageCase> Cases() {
+    using namespace vr6200::pages;
+    return {
+        {"equipment list rebuild",
+         [](System& system) {
+             auto page = std::make_unique<DlgSystemList>();
+             page->SetSystem(&system);
+             return std::unique_ptr<QWidget>(std::move(page));
+         },
+         [](QWidget& page, System& system) {
+             static_cast<DlgSystemList&>(page).SetSystem(&system);
+             Settle();
+         }},
+        {"General tab, system announced as the hint",
+         [](System& system) {
+             auto general = std::make_unique<DlgSystemConfig>();
+             general->SetSystem(&system);
+             return std::unique_ptr<QWidget>(std::move(general));
+         },
+         [](QWidget&, System& system) {
+             system.NotifyRebuilt();
+             Settle();
+         }},
+    };
+}
+
+std::unique_ptr<System> FullSystem() {
+    auto system = std::make_unique<vr6200::VR6200System>();
+    system->Load();
+    for (int slot = 1; slot <= 80; ++slot) {
+        const char* model = slot <= 40   ? vr6200::kModelVR6200EX
+                            : slot <= 60 ? vr6200::kModelVR6200MI
+                                         : vr6200::kModelVR6700MS;
+        system->InsertUnit(slot, model);
+    }
+    for (int slot = 1; slot <= 80; slot += 4) {  // some units behind NAPT
+        system->GetExchange(slot)->SetWanIpAddress(std::string("10.0.0.") +
+                                                   std::to_string(slot + 1));
+    }
+    return system;
+}
+
+// The cells of one grid as the page left them.
+struct Snapshot {
+    int rows = 0, cols = 0, fixed_rows = 0, fixed_cols = 0;
+    QSize size;
+    std::vector<int> widths;  // per data column
+    std::vector<QString> texts;
+    std::vector<CellCheck> checks;
+};
+
+Snapshot Take(const GridWidget& grid) {
+    Snapshot shot{grid.Rows(), grid.Cols(), grid.FixedRows(), grid.FixedCols(), grid.size(), {},
+                  {},          {}};
+    for (int section = 0; section < grid.Model().columnCount(); ++section) {
+        shot.widths.push_back(grid.columnWidth(section));
+    }
+    for (int r = 0; r < shot.rows; ++r) {
+        for (int c = 0; c < shot.cols; ++c) {
+            shot.texts.push_back(grid.Text(r, c));
+            shot.checks.push_back(grid.Model().Check(r, c));
+        }
+    }
+    return shot;
+}
+
+// The bare fill: every cell written into an already shaped grid (the header
+// cells only when the page writes them).
+void Fill(GridWidget& grid, const Snapshot& shot, bool headers) {
+    size_t i = 0;
+    for (int r = 0; r < shot.rows; ++r) {
+        for (int c = 0; c < shot.cols; ++c, ++i) {
+            if (!headers && (r < shot.fixed_rows || c < shot.fixed_cols)) {
+                continue;
+            }
+            grid.SetText(r, c, shot.texts[i]);
+            if (shot.checks[i] != CellCheck::None) {
+                grid.SetCheck(r, c, shot.checks[i]);
+            }
+        }
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::unique_ptr<System> system = FullSystem();
+    std::printf("pages of a system with %d units, median of %d runs\n", system->GetUnitCount(),
+                runs);
+    std::printf("%-44s %10s %10s %7s\n", "case", "page ms", "fill ms", "ratio");
+
+    std::vector<std::string> missed;
+    for (const PageCase& page_case : Cases()) {
+        std::unique_ptr<QWidget> page = page_case.open(*system);
+        page->resize(kPageSize);
+        page->show();
+        Settle();
+        // The baseline: the same grids, same shapes, same size.
+        std::vector<Snapshot> shots;
+        for (const GridWidget* grid : page->findChildren<GridWidget*>()) {
+            shots.push_back(Take(*grid));
+        }
+        QWidget bare_window;
+        std::vector<GridWidget*> bare;
+        for (const Snapshot& shot : shots) {
+            auto* grid = new GridWidget(&bare_window);
+            grid->SetCols(shot.cols);
+            grid->SetRows(shot.rows);
+            grid->SetFixedRows(shot.fixed_rows);
+            grid->SetFixedCols(shot.fixed_cols);
+            grid->resize(shot.size);
+            for (size_t section = 0; section < shot.widths.size(); ++section) {
+                grid->setColumnWidth(static_cast<int>(section), shot.widths[section]);
+            }
+            Fill(*grid, shot, true);
+            bare.push_back(grid);
+        }
+        bare_window.resize(kPageSize);
+        bare_window.show();
+        Settle();
+
+        std::vector<double> page_ms, fill_ms;
+        QElapsedTimer clock;
+        for (int run = 0; run < runs; ++run) {
+            clock.start();
+            page_case.rebuild(*page, *system);
+            page_ms.push_back(clock.nsecsElapsed() / 1e6);
+
+            clock.start();
+            for (size_t g = 0; g < bare.size(); ++g) {  // headers as the page left them
+                Fill(*bare[g], shots[g], page_case.headers);
+            }
+            Settle();
+            fill_ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        const double page_median = Median(page_ms);
+        const double fill_median = Median(fill_ms);
+        const double ratio = fill_median > 0 ? page_median / fill_median : 0;
+        std::printf("%-44s %10.2f %10.2f %6.2fx\n", page_case.name, page_median, fill_median,
+                    ratio);
+        if (ratio > kMaxRatio || page_median > kMaxMs) {
+            missed.push_back(page_case.name);
+        }
+    }
+    std::printf("goal: each page at most %.0fx its bare fill and at most %.0f ms\n", kMaxRatio,
+                kMaxMs);
+    if (missed.empty()) {
+        std::printf("goals met\n");
+        return 0;
+    }
+    std::string list;
+    for (const std::string& name : missed) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    std::printf("goals missed: %s\n", list.c_str());
+    return 1;
+}
