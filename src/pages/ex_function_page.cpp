@@ -281,6 +281,7 @@ void DlgExFunction::ChooseBgmUnit(int channel, int slot) {
     QComboBox* units = bgm_units_[channel - 1];
     units->setCurrentIndex(std::max(0, units->findData(slot)));
     FillBgmInputs(channel, slot, 0);
+    listed_sources_[channel - 1] = {slot, 0};
     Exchange* unit = Unit();
     if (unit != nullptr && slot == 0 && unit->GetBgmSource(channel) != nullptr) {
         unit->SetBgmSource(channel, nullptr);
@@ -330,25 +331,48 @@ void DlgExFunction::Fill(Exchange* unit, bool force) {
     bgm_box_->setEnabled(!IsAll());
     System* system = CurrentSystem();
     const bool bgm = unit != nullptr && system != nullptr && Kind() == UnitKind::kExchange;
+    // The lists are refilled only when what they offer changed: the
+    // multi-interface units, and per channel the source and the BGM inputs.
+    std::vector<int> mis;
+    std::vector<int> bgm_inputs;
+    if (bgm) {
+        for (Exchange* other : system->GetUnits()) {
+            if (other->IsMultiInterfaceUnit()) {
+                mis.push_back(other->GetExId());
+                for (int n = 1; n <= other->GetAudioInCount(); ++n) {
+                    AudioIn* in = other->GetAudioIn(n);
+                    bgm_inputs.push_back(in != nullptr && in->GetMode() == "BGM" ? 1 : 0);
+                }
+            }
+        }
+    }
+    const bool units_changed = mis != listed_mis_ || bgm_inputs != listed_bgm_inputs_;
+    listed_mis_ = mis;
+    listed_bgm_inputs_ = bgm_inputs;
     for (int ch = 1; ch <= 8; ++ch) {
         QComboBox* units = bgm_units_[ch - 1];
-        units->clear();
-        units->addItem(QString(), 0);
+        if (units_changed || units->count() == 0) {
+            units->clear();
+            units->addItem(QString(), 0);
+            for (int slot : mis) {
+                units->addItem(QString::number(slot), slot);
+            }
+        }
         int slot = 0;
         int input = 0;
         if (bgm) {
-            for (Exchange* other : system->GetUnits()) {
-                if (other->IsMultiInterfaceUnit()) {
-                    units->addItem(QString::number(other->GetExId()), other->GetExId());
-                }
-            }
             if (AudioIn* source = unit->GetBgmSource(ch)) {
                 slot = source->GetExNo();
                 input = source->GetId();
             }
         }
         units->setCurrentIndex(std::max(0, units->findData(slot)));
-        FillBgmInputs(ch, slot, input);
+        const std::pair<int, int> shown{slot, input};
+        if (units_changed || listed_sources_[ch - 1] != shown ||
+            bgm_inputs_[ch - 1]->count() == 0) {
+            FillBgmInputs(ch, slot, input);
+            listed_sources_[ch - 1] = shown;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "pages/unit_page.h"
 
@@ -61,6 +63,9 @@ class DlgExFunction : public UnitPage {
     std::array<QComboBox*, 8> bgm_units_{};
     std::array<QComboBox*, 8> bgm_inputs_{};
     QGroupBox* bgm_box_;
+    std::vector<int> listed_mis_;
+    std::vector<int> listed_bgm_inputs_;
+    std::array<std::pair<int, int>, 8> listed_sources_{};
 };
 
 }  // namespace vr6200::pages

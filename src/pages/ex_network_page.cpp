@@ -342,9 +342,13 @@ void DlgExNetwork::FillBitRates(const Exchange& unit) {
     for (int i = 0; i < 3; ++i) {
         spec_buttons_[i]->setChecked(i == chosen);
     }
-    bit_rate_->clear();
-    if (chosen >= 0) {
-        bit_rate_->addItems(BitRateChoices(BroadcastSpecs()[chosen]));
+    // The list is refilled only when the spec changes.
+    if (chosen != listed_spec_) {
+        bit_rate_->clear();
+        if (chosen >= 0) {
+            bit_rate_->addItems(BitRateChoices(BroadcastSpecs()[chosen]));
+        }
+        listed_spec_ = chosen;
     }
     bit_rate_->setCurrentIndex(bit_rate_->findText(FromModel(unit.GetRange())));
 }
@@ -382,6 +386,7 @@ void DlgExNetwork::Fill(Exchange* unit, bool force) {
         }
         paging_port_->clear();
         bit_rate_->clear();
+        listed_spec_ = -1;
         return;
     }
     ShowTos(*unit);

@@ -75,6 +75,7 @@ class DlgExNetwork : public UnitPage {
     QCheckBox* napt_;
     std::array<QRadioButton*, 3> spec_buttons_{};
     QComboBox* bit_rate_;
+    int listed_spec_ = -1;  // whose choices the list holds
 };
 
 }  // namespace vr6200::pages

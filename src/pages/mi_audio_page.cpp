@@ -236,10 +236,10 @@ void DlgMiAudio::Choose(int ch, Choice choice, int i) {
     RebuildNow();
 }
 
-void DlgMiAudio::WatchMore(Exchange& unit) {
+void DlgMiAudio::WatchMore(Exchange& unit, std::vector<Observable*>& more) {
     for (int ch = 1; ch <= 2; ++ch) {
-        Watched().Add(unit.GetAudioIn(ch));
-        Watched().Add(unit.GetAudioOut(ch));
+        more.push_back(unit.GetAudioIn(ch));
+        more.push_back(unit.GetAudioOut(ch));
     }
 }
 

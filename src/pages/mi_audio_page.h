@@ -34,7 +34,7 @@ class DlgMiAudio : public UnitPage {
 
   protected:
     void Fill(Exchange* unit, bool force) override;
-    void WatchMore(Exchange& unit) override;
+    void WatchMore(Exchange& unit, std::vector<Observable*>& more) override;
 
   private:
     std::array<std::array<QLineEdit*, kFields>, 2> edits_{};

@@ -68,6 +68,13 @@ DlgMiContact::DlgMiContact(QWidget* parent) : UnitPage(UnitKind::kMultiInterface
         inputs_->SetColWidth(col, widths[col] / 15 + 16);
     }
     inputs_->SetColComboList(kColMode, ModeList());
+    for (const ModeEntry& m : kModes) {
+        const QString list = ModeList();
+        const QString key = QStringLiteral("#%1;").arg(m.code);
+        mode_texts_.insert(
+            QLatin1String(m.word),
+            list.mid(list.indexOf(key) + key.size()).section(QLatin1Char('|'), 0, 0));
+    }
     QString zones = QStringLiteral("#0;") + tr("ALL") + QLatin1Char('|');
     for (int zone = 1; zone <= 160; ++zone) {
         zones += QStringLiteral("#%1;%1|").arg(zone);
@@ -148,36 +155,36 @@ void DlgMiContact::FillInputRow(int row, Exchange& unit) {
     if (in == nullptr) {
         return;
     }
+    // Every cell written once: the texts of the row first.
+    static const QString dash = QStringLiteral("-");
     const QString mode = FromModel(in->GetMode());
-    inputs_->SetText(row, kColNo, QString::number(row - kInHeaderRows + 1));
-    QString mode_text;
-    for (const ModeEntry& m : kModes) {
-        if (IsWord(mode, m.word)) {
-            const QString list = ModeList();
-            const QString key = QStringLiteral("#%1;").arg(m.code);
-            const qsizetype at = list.indexOf(key);
-            mode_text = list.mid(at + key.size()).section(QLatin1Char('|'), 0, 0);
-        }
+    const bool interlock = IsWord(mode, "LEVEL") || IsWord(mode, "EDGE");
+    const bool paging = IsWord(mode, "AUX_INPUT_PAG");
+    QString texts[kInCols];
+    texts[kColNo] = QString::number(row - kInHeaderRows + 1);
+    texts[kColMode] = mode_texts_.value(mode.toUpper());
+    for (int col = kColIlUnit; col <= kColInNo; ++col) {
+        const bool used = col <= kColIlNo ? interlock : paging;
+        texts[col] = used ? QString() : dash;
     }
-    inputs_->SetText(row, kColMode, mode_text);
-    MarkUnused(row, mode);
-    if (IsWord(mode, "LEVEL") || IsWord(mode, "EDGE")) {
+    if (interlock) {
         if (ContactOut* out = in->GetBridgeOutput()) {
-            inputs_->SetText(row, kColIlUnit, QString::number(out->GetExNo()));
-            inputs_->SetText(row, kColIlNo, QString::number(out->GetId()));
+            texts[kColIlUnit] = QString::number(out->GetExNo());
+            texts[kColIlNo] = QString::number(out->GetId());
         }
-    } else if (IsWord(mode, "AUX_INPUT_PAG")) {
+    } else if (paging) {
         if (Paging* zone = in->GetPagingZone()) {
-            inputs_->SetText(
-                row, kColZone,
-                zone->GetNumber() == 0 ? tr("ALL") : QString::number(zone->GetNumber()));
+            texts[kColZone] =
+                zone->GetNumber() == 0 ? tr("ALL") : QString::number(zone->GetNumber());
         }
         AudioIn* signal = in->GetInputSignal();
-        inputs_->SetText(row, kColInUnit,
-                         QString::number(signal != nullptr ? signal->GetExNo() : unit.GetExId()));
+        texts[kColInUnit] = QString::number(signal != nullptr ? signal->GetExNo() : unit.GetExId());
         if (signal != nullptr) {
-            inputs_->SetText(row, kColInNo, QString::number(signal->GetId()));
+            texts[kColInNo] = QString::number(signal->GetId());
         }
+    }
+    for (int col = 0; col < kInCols; ++col) {
+        inputs_->SetText(row, col, texts[col]);
     }
 }
 

@@ -3,6 +3,8 @@
 // number), and the system's access number digits.
 #pragma once
 
+#include <QHash>
+
 #include "pages/unit_page.h"
 
 namespace vr6200::app {
@@ -41,6 +43,7 @@ class DlgMiContact : public UnitPage {
     app::GridWidget* inputs_;
     app::GridWidget* outputs_;
     QLineEdit* digits_;
+    QHash<QString, QString> mode_texts_;  // mode word -> its text in the list
 };
 
 }  // namespace vr6200::pages

@@ -1,6 +1,7 @@
 #include "pages/unit_page.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 #include "model/all_exchange.h"
 #include "model/exchange.h"
@@ -72,10 +73,18 @@ Exchange* UnitPage::Display() const {
 }
 
 void UnitPage::Rebuild() {
-    Watched().Clear();
+    // Watched again only when the set changed (a switch, a unit replaced).
+    std::vector<Observable*> watch;
     for (Exchange* unit : Targets()) {
-        Watched().Add(unit);
-        WatchMore(*unit);
+        watch.push_back(unit);
+        WatchMore(*unit, watch);
+    }
+    watch.erase(std::remove(watch.begin(), watch.end(), nullptr), watch.end());
+    if (Watched().GetSubjects() != watch) {
+        Watched().Clear();
+        for (Observable* subject : watch) {
+            Watched().Add(subject);
+        }
     }
     const bool force = filled_slot_ != slot_ || filled_system_ != CurrentSystem();
     filled_slot_ = slot_;

@@ -76,7 +76,7 @@ class UnitPage : public ConfigPage {
     // text is dropped.
     virtual void Fill(Exchange* unit, bool force) = 0;
     // Observes more of a shown unit than the unit itself (its ports).
-    virtual void WatchMore(Exchange& /*unit*/) {}
+    virtual void WatchMore(Exchange& /*unit*/, std::vector<Observable*>& /*more*/) {}
 
     // A field bound to the page's unit; reloaded by ReloadFields.
     FieldBinding* Bind(QLineEdit* edit, FieldSpec spec);
