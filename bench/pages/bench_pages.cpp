@@ -9,8 +9,12 @@
 // A new page adds one line to Cases(): how to open it on the system and what
 // rebuilds it.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +28,12 @@
 #include "model/model_names.h"
 #include "model/system.h"
 #include "pages/config_page.h"
+#include "pages/ex_config_page.h"
+#include "pages/ex_network_page.h"
+#include "pages/field_binding.h"
 #include "pages/group_block_member_page.h"
 #include "pages/group_block_page.h"
+#include "pages/mi_config_page.h"
 #include "pages/multicast_page.h"
 #include "pages/network_entry_page.h"
 #include "pages/paging_page.h"
@@ -230,6 +238,98 @@ void Fill(GridWidget& grid, const Snapshot& shot, bool headers) {
     }
 }
 
+// The unit tabs (a selector over tab pages of fields, boxes and lists):
+// each case against a bare refill of the same widgets from constant values
+// (setText, setChecked, setCurrentIndex and the grids' cells, no model look-ups).
+constexpr double kUnitMaxMs = 20.0;
+
+struct UnitCase {
+    const char* name;
+    std::function<std::unique_ptr<vr6200::pages::DlgUnitConfig>()> make;
+    std::function<void(vr6200::pages::DlgUnitConfig&, int run)> act;
+};
+
+struct WidgetShot {
+    std::vector<std::pair<QLineEdit*, QString>> edits;
+    std::vector<std::pair<QAbstractButton*, bool>> buttons;
+    std::vector<std::pair<QComboBox*, int>> lists;
+    std::vector<std::pair<GridWidget*, Snapshot>> grids;
+};
+
+WidgetShot TakeWidgets(QWidget& root) {
+    WidgetShot shot;
+    for (QLineEdit* edit : root.findChildren<QLineEdit*>()) {
+        shot.edits.emplace_back(edit, edit->text());
+    }
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (button->isCheckable()) {
+            shot.buttons.emplace_back(button, button->isChecked());
+        }
+    }
+    for (QComboBox* list : root.findChildren<QComboBox*>()) {
+        shot.lists.emplace_back(list, list->currentIndex());
+    }
+    for (GridWidget* grid : root.findChildren<GridWidget*>()) {
+        shot.grids.emplace_back(grid, Take(*grid));
+    }
+    return shot;
+}
+
+void RefillWidgets(const WidgetShot& shot) {
+    for (const auto& [edit, text] : shot.edits) {
+        edit->setText(text);
+    }
+    for (const auto& [button, checked] : shot.buttons) {
+        button->setChecked(checked);
+    }
+    for (const auto& [list, index] : shot.lists) {
+        list->setCurrentIndex(index);
+    }
+    for (const auto& [grid, cells] : shot.grids) {
+        Fill(*grid, cells, false);
+    }
+}
+
+std::vector<UnitCase> UnitCases(System& system) {
+    using namespace vr6200::pages;
+    auto make_ex = [&system] {
+        std::unique_ptr<DlgUnitConfig> dialog = std::make_unique<DlgExConfig>();
+        dialog->Attach(&system);
+        return dialog;
+    };
+    auto make_mi = [&system] {
+        std::unique_ptr<DlgUnitConfig> dialog = std::make_unique<DlgMiConfig>();
+        dialog->Attach(&system);
+        dialog->Tabs()->setCurrentIndex(4);
+        return dialog;
+    };
+    return {
+        {"Exchange tab, shown unit switched", make_ex,
+         [](DlgUnitConfig& dialog, int run) {
+             dialog.ChooseSlot(run % 2 == 0 ? 2 : 1);
+             Settle();
+         }},
+        {"Multi Interface tab, shown unit switched", make_mi,
+         [](DlgUnitConfig& dialog, int run) {
+             dialog.ChooseSlot(run % 2 == 0 ? 42 : 41);
+             Settle();
+         }},
+        {"Exchange tab, web port to all exchanges", make_ex,
+         [](DlgUnitConfig& dialog, int run) {
+             if (dialog.ShownSlot() != 0) {
+                 dialog.ChooseSlot(0);
+                 Settle();
+             }
+             QLineEdit* edit =
+                 static_cast<DlgExNetwork*>(dialog.Page(0))->Edit(DlgExNetwork::kWebPort);
+             edit->setText(QString::number(8080 + run % 2));
+             edit->setModified(true);
+             edit->findChild<FieldBinding*>()->Commit();
+             Settle();
+         }},
+    };
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -301,6 +401,37 @@ int main(int argc, char** argv) {
     }
     std::printf("goal: each page at most %.0fx its bare fill and at most %.0f ms\n", kMaxRatio,
                 kMaxMs);
+
+    std::printf("%-44s %10s %10s %7s\n", "unit tab case", "page ms", "refill ms", "ratio");
+    for (const UnitCase& unit_case : UnitCases(*system)) {
+        std::unique_ptr<vr6200::pages::DlgUnitConfig> dialog = unit_case.make();
+        dialog->resize(kPageSize);
+        dialog->show();
+        Settle();
+        unit_case.act(*dialog, 1);  // once, so that the baseline sees the case's widgets
+        const WidgetShot shot = TakeWidgets(*dialog);
+        std::vector<double> page_ms, fill_ms;
+        QElapsedTimer clock;
+        for (int run = 0; run < runs; ++run) {
+            clock.start();
+            unit_case.act(*dialog, run);
+            page_ms.push_back(clock.nsecsElapsed() / 1e6);
+            clock.start();
+            RefillWidgets(shot);
+            Settle();
+            fill_ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        const double page_median = Median(page_ms);
+        const double fill_median = Median(fill_ms);
+        const double ratio = fill_median > 0 ? page_median / fill_median : 0;
+        std::printf("%-44s %10.2f %10.2f %6.2fx\n", unit_case.name, page_median, fill_median,
+                    ratio);
+        if (ratio > kMaxRatio || page_median > kUnitMaxMs) {
+            missed.push_back(unit_case.name);
+        }
+    }
+    std::printf("goal: each unit tab case at most %.0fx its bare refill and at most %.0f ms\n",
+                kMaxRatio, kUnitMaxMs);
     if (missed.empty()) {
         std::printf("goals met\n");
         return 0;

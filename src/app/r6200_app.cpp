@@ -10,8 +10,10 @@
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "pages/ex_config_page.h"
 #include "pages/group_page.h"
 #include "pages/import_dialog.h"
+#include "pages/mi_config_page.h"
 #include "pages/paging_page.h"
 #include "pages/system_config_page.h"
 
@@ -175,6 +177,17 @@ void R6200App::CreateFrame() {
             [page = group_page_] { page->SetSystem(GetSystem()); });
     pages::DlgSystemList::SetImportDialogFactory(pages::MakeImportDialogFactory(
         {ScanNetworkFromOptions(options_), {}, {}}, [] { return std::make_unique<QtReactor>(); }));
+    // The "Exchange" and "Multi Interface" tabs, likewise.
+    ex_page_ = new pages::DlgExConfig;
+    ex_page_->Attach(GetSystem());
+    config_view_->SetPage(1, ex_page_);
+    connect(this, &R6200App::SystemReplaced, ex_page_,
+            [page = ex_page_] { page->Attach(GetSystem()); });
+    mi_page_ = new pages::DlgMiConfig;
+    mi_page_->Attach(GetSystem());
+    config_view_->SetPage(2, mi_page_);
+    connect(this, &R6200App::SystemReplaced, mi_page_,
+            [page = mi_page_] { page->Attach(GetSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ =

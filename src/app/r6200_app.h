@@ -19,6 +19,8 @@ namespace vr6200::pages {
 class DlgSystemConfig;
 class DlgPaging;
 class DlgGroup;
+class DlgExConfig;
+class DlgMiConfig;
 }  // namespace vr6200::pages
 
 namespace vr6200::app {
@@ -86,6 +88,8 @@ class R6200App : public QObject {
     pages::DlgPaging* PagingPage() const { return paging_page_; }
     // The "Group" tab.
     pages::DlgGroup* GroupPage() const { return group_page_; }
+    pages::DlgExConfig* ExchangePage() const { return ex_page_; }
+    pages::DlgMiConfig* MultiInterfacePage() const { return mi_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -112,6 +116,8 @@ class R6200App : public QObject {
     pages::DlgSystemConfig* general_page_ = nullptr;
     pages::DlgPaging* paging_page_ = nullptr;
     pages::DlgGroup* group_page_ = nullptr;
+    pages::DlgExConfig* ex_page_ = nullptr;
+    pages::DlgMiConfig* mi_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<bool()> run_guard_;

@@ -57,7 +57,9 @@ int AllExchange::ForEachUnit(Op op) {
         return 1;
     }
     for (Exchange* unit : system->GetUnits()) {
-        op(*unit);
+        if (!scope_ || scope_(*unit)) {
+            op(*unit);
+        }
     }
     return 1;
 }

@@ -1,6 +1,8 @@
 // "(All Exchanges)": a pseudo-unit whose settings go to every configured unit.
 #pragma once
 
+#include <functional>
+
 #include "model/exchange.h"
 
 namespace vr6200 {
@@ -19,6 +21,9 @@ class AllExchange : public DefaultExchange, public Observer {
     void Update(Observable* source, Hint hint) override;
     void OnObservableGone(Observable* source) override;
     bool IsAttached() const { return attached_; }
+    // Limits the collective setters to the units `accepts` answers true for
+    // (a dialog offering "all" of one kind of unit); none: every unit.
+    void SetScope(std::function<bool(const Exchange&)> accepts) { scope_ = std::move(accepts); }
 
     std::unique_ptr<Exchange> Create(ExchangeImpl* impl, System* system) const override;
     const char* GetModelName() const override;
@@ -96,6 +101,7 @@ class AllExchange : public DefaultExchange, public Observer {
     void FollowSlot1();
 
     System* owner_;
+    std::function<bool(const Exchange&)> scope_;
     bool attached_ = false;
     std::unique_ptr<ExchangeImpl> standby_;  // while slot 1 cannot be followed
     ScopedObservation systemWatch_{this};

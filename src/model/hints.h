@@ -30,6 +30,21 @@ inline constexpr char kHintAbsXfer[] = "is_abs_xfer";
 inline constexpr char kHintTimeXfer[] = "is_time_xfer";
 inline constexpr char kHintNoAnsXfer[] = "is_no_ans_xfer";
 inline constexpr char kHintBusyXfer[] = "is_busy_xfer";
+// Stream, sync and function settings of a unit, and its contact ports (which
+// notify through their unit).
+inline constexpr char kHintStreamSpec[] = "fs";
+inline constexpr char kHintRange[] = "range";
+inline constexpr char kHintSynMode[] = "syn_mode";
+inline constexpr char kHintSynDest[] = "syn_dest";
+inline constexpr char kHintSynSource[] = "syn_source";
+inline constexpr char kHintSynMulti[] = "syn_multi";
+inline constexpr char kHintXferTime[] = "abs_xfer_time";
+inline constexpr char kHintFunction[] = "function";
+inline constexpr char kHintBgm[] = "bgm";
+inline constexpr char kHintAudioIn[] = "audio_in";
+inline constexpr char kHintAudioOut[] = "audio_out";
+inline constexpr char kHintContactIn[] = "contact_in";
+inline constexpr char kHintContactOut[] = "contact_out";
 // The object was replaced by a successor (model or type change): the notification comes from
 // the successor, and registrations made with ScopedObservation moved to it.
 inline constexpr char kHintReplaced[] = "replaced";

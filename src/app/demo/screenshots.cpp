@@ -18,7 +18,11 @@
 #include "app/r6200_app.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/ports.h"
 #include "model/system.h"
+#include "pages/mi_config_page.h"
 #include "pages/system_config_page.h"
 
 namespace {
@@ -61,6 +65,12 @@ bool ShootPagingAndGroupTabs(vr6200::app::R6200App& shell, const QDir& out) {
     view->Tabs()->setCurrentIndex(0);
     return saved;
 }
+// The Multi Interface tab's pages, on a unit of an in-memory system (the
+// demo's units are exchanges): the tab index and the file.
+const GeneralShot kMultiInterfaceShots[] = {
+    {0, "mi_network.png"}, {1, "mi_sampling.png"}, {2, "mi_function.png"},
+    {3, "mi_audio.png"},   {4, "mi_contact.png"},
+};
 
 void Settle(int milliseconds) {
     QElapsedTimer clock;
@@ -135,6 +145,27 @@ int main(int argc, char** argv) {
     }
     shell.GeneralPage()->Tabs()->setCurrentIndex(0);
     saved = ShootPagingAndGroupTabs(shell, out) && saved;
+    {
+        vr6200::VR6200System mi_system;
+        mi_system.Load();
+        mi_system.InsertUnit(1, vr6200::kModelVR6200EX);
+        mi_system.InsertUnit(2, vr6200::kModelVR6200MI);
+        mi_system.GetExchange(2)->SetExName("MI2");
+        mi_system.GetExchange(2)->GetAudioIn(1)->SetMode("BGM");
+        mi_system.GetExchange(2)->GetContactIn(1)->SetMode("LEVEL");
+        mi_system.GetExchange(2)->GetContactIn(1)->SetBridgeOutput(
+            mi_system.GetExchange(2)->GetContactOut(3));
+        mi_system.GetExchange(2)->GetContactOut(3)->SetOperationNumber("12");
+        vr6200::pages::DlgMiConfig mi;
+        mi.Attach(&mi_system);
+        mi.resize(frame->size());
+        mi.show();
+        for (const GeneralShot& shot : kMultiInterfaceShots) {
+            mi.Tabs()->setCurrentIndex(shot.tab);
+            Settle(300);
+            saved = mi.grab().save(out.filePath(shot.file)) && saved;
+        }
+    }
     shell.Frame()->SwitchView(kStartViewId);
     shell.ExitInstance();
     return saved ? 0 : 1;
