@@ -1,4 +1,5 @@
 #include "pages/group_block_member_page.h"
+#include "pages/model_text.h"
 
 #include <QVBoxLayout>
 
@@ -11,10 +12,6 @@
 
 namespace vr6200::pages {
 namespace {
-
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool IsLineInput(AudioIn& input) {
     const std::string mode = input.GetMode();

@@ -1,4 +1,5 @@
 #include "pages/import_dialog.h"
+#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,16 +25,6 @@ using app::MsgIcon;
 using app::SortKind;
 
 namespace {
-
-// Names and models are byte strings of the units' single-byte code page:
-// carried through the lists byte for byte.
-QString FromBytes(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToBytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
@@ -239,7 +230,7 @@ void DlgImport::FillUpperList() {
     for (const Exchange* unit : units) {
         upper_->SetText(row, kUpType, DlgSystemList::TypeText(unit));
         upper_->SetText(row, kUpNumber, QString::number(unit->GetExId()));
-        upper_->SetText(row, kUpName, FromBytes(unit->GetExName()));
+        upper_->SetText(row, kUpName, FromModel(unit->GetExName()));
         upper_->SetText(row, kUpModel, QString::fromLatin1(unit->GetModelName()));
         upper_->SetText(row, kUpIp, QString::fromStdString(FormatIpv4(unit->GetIpAddress())));
         upper_->SetText(row, kUpMask, QString::fromStdString(FormatIpv4(unit->GetSubnetMask())));
@@ -300,8 +291,8 @@ void DlgImport::OnScanFinished() {
             continue;
         }
         lower_->SetRows(row + 1);
-        lower_->SetText(row, kLoName, FromBytes(element->name));
-        lower_->SetText(row, kLoModel, FromBytes(element->type));
+        lower_->SetText(row, kLoName, FromModel(element->name));
+        lower_->SetText(row, kLoModel, FromModel(element->type));
         lower_->SetText(row, kLoIp, QString::fromStdString(scan::FormatIpv4(element->ip_address)));
         lower_->SetText(row, kLoMask,
                         QString::fromStdString(scan::FormatIpv4(element->subnet_mask)));
@@ -322,7 +313,7 @@ void DlgImport::ImportSelected() {
         return;
     }
     const QString model = lower_->Text(from, kLoModel);
-    upper_->SetText(to, kUpType, FromBytes(ImportTypeText(ToBytes(model))));
+    upper_->SetText(to, kUpType, FromModel(ImportTypeText(ToModel(model))));
     upper_->SetText(to, kUpName, lower_->Text(from, kLoName));
     upper_->SetText(to, kUpModel, model);
     upper_->SetText(to, kUpIp, lower_->Text(from, kLoIp));
@@ -337,8 +328,8 @@ void DlgImport::accept() {
     pending.swap(pending_);
     for (const int row : pending) {
         ImportedUnit values;
-        values.name = ToBytes(upper_->Text(row, kUpName));
-        values.model = ToBytes(upper_->Text(row, kUpModel));
+        values.name = ToModel(upper_->Text(row, kUpName));
+        values.model = ToModel(upper_->Text(row, kUpModel));
         values.ip_address = upper_->Text(row, kUpIp).toStdString();
         values.subnet_mask = upper_->Text(row, kUpMask).toStdString();
         values.gateway = upper_->Text(row, kUpGateway).toStdString();
@@ -367,7 +358,7 @@ UnitModelChanger PageModelChanger(DlgSystemList& page) {
         }
         for (int row = 1; row <= page->RowCount(); ++row) {
             if (page->RowUnit(row) == unit) {
-                page->ChangeModel(row, unit, FromBytes(model));
+                page->ChangeModel(row, unit, FromModel(model));
                 return;
             }
         }

@@ -1,4 +1,5 @@
 #include "pages/paging_page.h"
+#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +18,6 @@
 
 namespace vr6200::pages {
 namespace {
-
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString NumberText(const Station& station) {
     const std::string number = station.GetStaNo();

@@ -1,4 +1,5 @@
 #include "pages/remote_group_page.h"
+#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,14 +14,6 @@
 #include "model/system.h"
 
 namespace vr6200::pages {
-namespace {
-
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 DlgRemoteGrp::DlgRemoteGrp(QWidget* parent) : ConfigPage(parent) {
     setObjectName(QStringLiteral("remote_group_page"));
     grid_ = new app::GridWidget(this);

@@ -1,4 +1,5 @@
 #include "pages/system_list_page.h"
+#include "pages/model_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,18 +22,6 @@ namespace {
 DlgSystemList::ImportDialogFactory& ImportFactory() {
     static DlgSystemList::ImportDialogFactory factory;
     return factory;
-}
-
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToModel(const QString& text) {
-    return text.toLatin1().toStdString();
-}
-
-QString Dotted(Ipv4 address) {
-    return QString::fromStdString(FormatIpv4(address));
 }
 
 // A port as typed into a cell: decimal digits only (no point, no sign).

@@ -17,18 +17,6 @@ bool IsOfKind(const Exchange* unit, UnitKind kind) {
                                        : unit->IsMultiInterfaceUnit() != 0;
 }
 
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToModel(const QString& text) {
-    return text.toLatin1().toStdString();
-}
-
-QString Dotted(Ipv4 address) {
-    return QString::fromStdString(FormatIpv4(address));
-}
-
 UnitPage::UnitPage(UnitKind kind, QWidget* parent) : ConfigPage(parent), kind_(kind) {}
 
 void UnitPage::ShowSlot(int slot) {

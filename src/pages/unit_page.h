@@ -21,6 +21,7 @@
 #include "model/ipv4.h"
 #include "pages/config_page.h"
 #include "pages/field_binding.h"
+#include "pages/model_text.h"
 
 class QLineEdit;
 
@@ -36,11 +37,6 @@ enum class UnitKind { kExchange, kMultiInterface };
 // Whether `unit` is of `kind` (an exchange: IsExchangeUnit; a
 // multi-interface unit: IsMultiInterfaceUnit).
 bool IsOfKind(const Exchange* unit, UnitKind kind);
-
-// Texts between the model (Latin-1 bytes) and the widgets.
-QString FromModel(const std::string& text);
-std::string ToModel(const QString& text);
-QString Dotted(Ipv4 address);
 
 class UnitPage : public ConfigPage {
     Q_OBJECT

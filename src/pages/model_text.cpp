@@ -1,0 +1,17 @@
+#include "pages/model_text.h"
+
+namespace vr6200::pages {
+
+QString FromModel(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToModel(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+QString Dotted(Ipv4 address) {
+    return QString::fromStdString(FormatIpv4(address));
+}
+
+}  // namespace vr6200::pages
