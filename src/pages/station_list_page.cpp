@@ -132,11 +132,11 @@ void DlgStationList::SetRowStation(int row, Station* station) {
 
 QStringList DlgStationList::TypeNames() const {
     QStringList names;
-    const System* system = CurrentSystem();
+    System* system = CurrentSystem();
     if (system == nullptr) {
         return names;
     }
-    const QString all = FromModel(const_cast<System*>(system)->GetStaManager().GetModelNames());
+    const QString all = FromModel(system->GetStaManager().GetModelNames());
     for (const QString& name : all.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (name != QLatin1String(kModelNone)) {
             names.append(name);
