@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "dialogs/dialog_runner.h"
 #include "files/system_file.h"
@@ -13,6 +14,7 @@
 #include "page_test.h"
 #include "pages/collective_setup_dialog.h"
 #include "pages/station_list_page.h"
+#include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
 
 namespace vr6200::pages {
@@ -469,6 +471,24 @@ TEST_F(StationListTest, EditsSurviveTheFiles) {
         EXPECT_EQ(a, b) << name;
     }
     page->SetSystem(nullptr);
+}
+
+TEST_F(StationListTest, GeneralTabShowsTheTableAndRebuildsItOnAReload) {
+    system = test::MakeSystem({kModelVR6200EX, kModelVR6200MI});
+    DlgSystemConfig general;
+    general.SetSystem(system.get());
+    auto* table = qobject_cast<DlgStationList*>(general.Tabs()->widget(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(general.Tabs()->tabText(1), "Station Table");
+    EXPECT_EQ(table->RowCount(), 16);
+    system->NotifyDetaching();
+    EXPECT_EQ(table->RowStation(1), nullptr);
+    system->Load();
+    system->InsertUnit(1, kModelVR6700MS);
+    system->NotifyRebuilt();
+    Settle();
+    EXPECT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->RowStation(1), system->GetExchange(1)->GetStation(1));
 }
 
 TEST_F(StationListTest, PageDiesBeforeTheSystemWithARebuildWaiting) {
