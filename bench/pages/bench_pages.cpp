@@ -27,6 +27,7 @@
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "pages/collective_setup_dialog.h"
 #include "pages/config_page.h"
 #include "pages/ex_config_page.h"
 #include "pages/ex_network_page.h"
@@ -38,6 +39,7 @@
 #include "pages/network_entry_page.h"
 #include "pages/paging_page.h"
 #include "pages/remote_group_page.h"
+#include "pages/station_list_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
 
@@ -178,6 +180,9 @@ std::vector<PageCase> Cases() {
         ExchangeSystemCase<DlgGroupBlockMember>("Group blocking group, 80 EX"),
         ExchangeSystemCase<DlgGroupBlock>("Group blocking to"),
         ExchangeSystemCase<DlgRemoteGrp>("Remote response group, 80 EX, 32 groups"),
+        {"Station table, 80 EX: 1280 rows",
+         [](System&) { return OpenPage<DlgStationList>(ExchangeSystem()); },
+         [](QWidget& page, System&) { RebuildPage(page, ExchangeSystem()); }},
     };
 }
 
@@ -335,6 +340,67 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Station table edits on the 80-exchange system, each against the same model
+// changes and notifications with no page showing (plus, for the collective
+// setup, a bare fill of the changed cells).
+struct EditCase {
+    const char* name;
+    double max_ms;
+    std::function<void(vr6200::pages::DlgStationList*, int run)> act;
+};
+
+void Renumber(vr6200::pages::DlgStationList* page, int run) {
+    const QString name = run % 2 == 0 ? QStringLiteral("Room") : QStringLiteral("Bed");
+    const int start = run % 2 == 0 ? 1000 : 3000;
+    if (page != nullptr) {
+        vr6200::pages::CollectiveChoices all;
+        all.assign_numbers = true;
+        all.start_number = start;
+        all.assign_names = true;
+        all.name = name;
+        page->ApplyCollective(all, {});
+        Settle();
+        return;
+    }
+    System& system = ExchangeSystem();
+    static GridWidget bare;
+    bare.SetCols(6);
+    bare.SetRows(1281);
+    int position = 0;
+    for (int slot = 1; slot <= 80; ++slot) {
+        vr6200::Exchange* unit = system.GetExchange(slot);
+        for (int line = 1; line <= unit->GetStationCount(); ++line) {
+            ++position;
+            vr6200::Station* station = unit->GetStation(line);
+            const QString text = name + QString::number(position);
+            const QString number = QString::number(start + position - 1);
+            if (station->SetStaName(text.toStdString()) != 0) {
+                station->SetChanged();
+                station->NotifyObservers(vr6200::kHintStaName);
+            }
+            if (station->SetStaNo(number.toStdString()) != 0) {
+                station->SetChanged();
+                station->NotifyObservers(vr6200::kHintStaNo);
+            }
+            bare.SetText(position, 3, number);
+            bare.SetText(position, 4, text);
+        }
+    }
+    Settle();
+}
+
+void EditOneNumber(vr6200::pages::DlgStationList*, int run) {
+    vr6200::Station* station = ExchangeSystem().GetExchange(40)->GetStation(7);
+    station->SetStaNo(run % 2 == 0 ? "9876" : "9875");
+    station->SetChanged();
+    station->NotifyObservers(vr6200::kHintStaNo);
+}
+
+std::vector<EditCase> EditCases() {
+    return {{"Station table, collective setup of 1280", 1000.0, Renumber},
+            {"Station table, one station number edited", 10.0, EditOneNumber}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -432,6 +498,39 @@ int main(int argc, char** argv) {
     }
     std::printf("goal: each unit tab case at most %.0fx its bare refill and at most %.0f ms\n",
                 kMaxRatio, kUnitMaxMs);
+
+    std::printf("%-44s %10s %10s %7s %8s\n", "station table case", "page ms", "model ms", "ratio",
+                "goal ms");
+    {
+        auto table = std::make_unique<vr6200::pages::DlgStationList>();
+        table->resize(kPageSize);
+        for (const EditCase& edit_case : EditCases()) {
+            std::vector<double> page_ms, model_ms;
+            QElapsedTimer clock;
+            for (int run = 0; run < runs; ++run) {
+                table->SetSystem(nullptr);
+                Settle();
+                clock.start();
+                edit_case.act(nullptr, run);
+                model_ms.push_back(clock.nsecsElapsed() / 1e6);
+                table->SetSystem(&ExchangeSystem());
+                table->show();
+                Settle();
+                clock.start();
+                edit_case.act(table.get(), run + 1);
+                page_ms.push_back(clock.nsecsElapsed() / 1e6);
+            }
+            const double page_median = Median(page_ms);
+            const double model_median = Median(model_ms);
+            const double ratio = model_median > 0 ? page_median / model_median : 0;
+            std::printf("%-44s %10.2f %10.2f %6.2fx %8.0f\n", edit_case.name, page_median,
+                        model_median, ratio, edit_case.max_ms);
+            if (page_median > edit_case.max_ms) {
+                missed.push_back(edit_case.name);
+            }
+        }
+        table->SetSystem(nullptr);
+    }
     if (missed.empty()) {
         std::printf("goals met\n");
         return 0;

@@ -6,6 +6,7 @@
 #include "pages/config_page.h"
 #include "pages/multicast_page.h"
 #include "pages/network_entry_page.h"
+#include "pages/station_list_page.h"
 #include "pages/system_list_page.h"
 
 namespace vr6200::pages {
@@ -15,7 +16,7 @@ const std::vector<SystemConfigTab>& SystemConfigTabs() {
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Equipment Registration"),
          [] { return new DlgSystemList; }},
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Station Table"),
-         [] { return new QWidget; }},
+         [] { return new DlgStationList; }},
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Network Communication Registration"),
          [] { return new DlgNetworkEntry; }},
         {QT_TRANSLATE_NOOP("vr6200::pages::DlgSystemConfig", "Multicast Registration"),
