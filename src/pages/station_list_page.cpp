@@ -16,17 +16,10 @@
 #include "model/system.h"
 #include "pages/collective_setup_dialog.h"
 #include "pages/field_binding.h"
+#include "pages/model_text.h"
 
 namespace vr6200::pages {
 namespace {
-
-QString FromModel(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToModel(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 // The "Type" list's entry for "NONE": blank (a space, as empty entries are
 // not list items), read back as "NONE".
