@@ -212,7 +212,8 @@ void NetworkSettingController::CompareWritten() {
         const ScanElement* found = scan_.FindElement(key);
         if (found == nullptr) {
             not_found_.push_back(key);
-            message += "\n" + FormatStrings(text::kNotFoundLine, {key});
+            message += '\n';
+            message += FormatStrings(text::kNotFoundLine, {key});
             continue;
         }
         for (ScanColumn column : kCompared) {
@@ -220,9 +221,10 @@ void NetworkSettingController::CompareWritten() {
             const std::string now = ElementText(*found, column);
             if (before != now) {
                 mismatches_.push_back(Mismatch{key, column, before, now});
-                message += "\n" + FormatStrings(text::kNotApplyingLine,
-                                                {key, kScanColumnHeaders[static_cast<int>(column)],
-                                                 OneLine(now), OneLine(before)});
+                message += '\n';
+                message += FormatStrings(text::kNotApplyingLine,
+                                         {key, kScanColumnHeaders[static_cast<int>(column)],
+                                          OneLine(now), OneLine(before)});
             }
         }
     }
@@ -413,8 +415,11 @@ bool NetworkSettingController::AutoAssign() {
         const ScanElement& element = *rows_[row].element;
         const auto address = static_cast<Ipv4>(candidate);
         if (candidate > 0xFFFFFFFFu || !IsHostWithinMask(address, element.subnet_mask)) {
-            refused += "\n" + FormatIpv4(address) + " (" + element.MacKey() + ", " +
-                       FormatIpv4(element.subnet_mask) + ")";
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+            // on "\n" + std::string.
+            refused += '\n';
+            refused += FormatIpv4(address);
+            refused += " (" + element.MacKey() + ", " + FormatIpv4(element.subnet_mask) + ")";
         }
         plan.emplace_back(row, address);
         ++candidate;  // x.x.x.255 is followed by x.x.(x+1).0
