@@ -34,6 +34,7 @@ struct GeneralShot {
 };
 const GeneralShot kGeneralShots[] = {
     {0, "general_equipment.png"},
+    {1, "station_table.png"},
     {2, "network_entry_page.png"},
     {3, "multicast_page.png"},
 };
