@@ -372,14 +372,12 @@ void DlgExNetwork::Fill(Exchange* unit, bool force) {
     const bool napt = unit != nullptr && unit->IsNapt();
     napt_->setChecked(napt);
     // NAPT off: the WAN values follow the LAN ones.
+    // Addresses are each unit's own. Each state is set once: a field
+    // switched off and on again is restyled and repainted for nothing.
     for (Field field : {kNetworkId, kWanIpAddress, kWanWebPort, kWanTcpPort, kWanUdpPort}) {
-        edits_[field]->setEnabled(napt);
+        edits_[field]->setEnabled(napt && !(field == kWanIpAddress && IsAll()));
     }
-    // Addresses are each unit's own.
     edits_[kIpAddress]->setEnabled(!IsAll());
-    if (IsAll()) {
-        edits_[kWanIpAddress]->setEnabled(false);
-    }
     if (unit == nullptr) {
         for (QLineEdit* to : tos_) {
             to->clear();
