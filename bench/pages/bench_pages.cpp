@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <algorithm>
@@ -245,7 +246,10 @@ void Fill(GridWidget& grid, const Snapshot& shot, bool headers) {
 
 // The unit tabs (a selector over tab pages of fields, boxes and lists):
 // each case against a bare refill of the same widgets from constant values
-// (setText, setChecked, setCurrentIndex and the grids' cells, no model look-ups).
+// (setText, setChecked, setCurrentIndex, setEnabled and the grids' cells, no
+// model look-ups). A case alternates between two states (two units, two
+// port values); the refill switches the widgets between the page's pictures
+// of the two, so that it changes and repaints what the page has to.
 constexpr double kUnitMaxMs = 20.0;
 
 struct UnitCase {
@@ -259,28 +263,44 @@ struct WidgetShot {
     std::vector<std::pair<QAbstractButton*, bool>> buttons;
     std::vector<std::pair<QComboBox*, int>> lists;
     std::vector<std::pair<GridWidget*, Snapshot>> grids;
+    // The widgets' own enabled state (not the one inherited from a parent).
+    std::vector<std::pair<QWidget*, bool>> enabled;
 };
+
+void TakeEnabled(WidgetShot& shot, QWidget* widget) {
+    shot.enabled.emplace_back(widget, !widget->testAttribute(Qt::WA_ForceDisabled));
+}
 
 WidgetShot TakeWidgets(QWidget& root) {
     WidgetShot shot;
     for (QLineEdit* edit : root.findChildren<QLineEdit*>()) {
         shot.edits.emplace_back(edit, edit->text());
+        TakeEnabled(shot, edit);
     }
     for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
         if (button->isCheckable()) {
             shot.buttons.emplace_back(button, button->isChecked());
+            TakeEnabled(shot, button);
         }
     }
     for (QComboBox* list : root.findChildren<QComboBox*>()) {
         shot.lists.emplace_back(list, list->currentIndex());
+        TakeEnabled(shot, list);
     }
     for (GridWidget* grid : root.findChildren<GridWidget*>()) {
         shot.grids.emplace_back(grid, Take(*grid));
+        TakeEnabled(shot, grid);
+    }
+    for (QGroupBox* box : root.findChildren<QGroupBox*>()) {
+        TakeEnabled(shot, box);
     }
     return shot;
 }
 
 void RefillWidgets(const WidgetShot& shot) {
+    for (const auto& [widget, enabled] : shot.enabled) {
+        widget->setEnabled(enabled);
+    }
     for (const auto& [edit, text] : shot.edits) {
         edit->setText(text);
     }
@@ -474,18 +494,27 @@ int main(int argc, char** argv) {
         dialog->resize(kPageSize);
         dialog->show();
         Settle();
-        unit_case.act(*dialog, 1);  // once, so that the baseline sees the case's widgets
-        const WidgetShot shot = TakeWidgets(*dialog);
+        // Each state once, so that the baseline sees the case's widgets in it.
+        WidgetShot shots[2];
+        for (int state = 0; state < 2; ++state) {
+            unit_case.act(*dialog, state);
+            shots[state] = TakeWidgets(*dialog);
+        }
         std::vector<double> page_ms, fill_ms;
         QElapsedTimer clock;
         for (int run = 0; run < runs; ++run) {
             clock.start();
             unit_case.act(*dialog, run);
             page_ms.push_back(clock.nsecsElapsed() / 1e6);
+            // The refill makes the same change (to the other state), then
+            // the widgets go back, untimed, to what the page showed, so that
+            // the page's next step changes them again.
             clock.start();
-            RefillWidgets(shot);
+            RefillWidgets(shots[(run + 1) % 2]);
             Settle();
             fill_ms.push_back(clock.nsecsElapsed() / 1e6);
+            RefillWidgets(shots[run % 2]);
+            Settle();
         }
         const double page_median = Median(page_ms);
         const double fill_median = Median(fill_ms);

@@ -323,12 +323,12 @@ void DlgExNetwork::BindWanPort(Field field, int max, int (Exchange::*set)(int),
 }
 
 void DlgExNetwork::ShowTos(const Exchange& unit) {
-    tos_[kTcpTo]->setText(QString::number(unit.GetTcpPort() + 3));
-    tos_[kUdpTo]->setText(QString::number(unit.GetUdpPort() + 19));
-    paging_port_->setText(QString::number(unit.GetMulticastPort()));
-    tos_[kPagingTo]->setText(QString::number(unit.GetMulticastPort() + 3));
-    tos_[kWanTcpTo]->setText(QString::number(unit.GetWanTcpPort() + 3));
-    tos_[kWanUdpTo]->setText(QString::number(unit.GetWanUdpPort() + 19));
+    ShowText(tos_[kTcpTo], QString::number(unit.GetTcpPort() + 3));
+    ShowText(tos_[kUdpTo], QString::number(unit.GetUdpPort() + 19));
+    ShowText(paging_port_, QString::number(unit.GetMulticastPort()));
+    ShowText(tos_[kPagingTo], QString::number(unit.GetMulticastPort() + 3));
+    ShowText(tos_[kWanTcpTo], QString::number(unit.GetWanTcpPort() + 3));
+    ShowText(tos_[kWanUdpTo], QString::number(unit.GetWanUdpPort() + 19));
 }
 
 void DlgExNetwork::FillBitRates(const Exchange& unit) {
@@ -372,14 +372,12 @@ void DlgExNetwork::Fill(Exchange* unit, bool force) {
     const bool napt = unit != nullptr && unit->IsNapt();
     napt_->setChecked(napt);
     // NAPT off: the WAN values follow the LAN ones.
+    // Addresses are each unit's own. Each state is set once: a field
+    // switched off and on again is restyled and repainted for nothing.
     for (Field field : {kNetworkId, kWanIpAddress, kWanWebPort, kWanTcpPort, kWanUdpPort}) {
-        edits_[field]->setEnabled(napt);
+        edits_[field]->setEnabled(napt && !(field == kWanIpAddress && IsAll()));
     }
-    // Addresses are each unit's own.
     edits_[kIpAddress]->setEnabled(!IsAll());
-    if (IsAll()) {
-        edits_[kWanIpAddress]->setEnabled(false);
-    }
     if (unit == nullptr) {
         for (QLineEdit* to : tos_) {
             to->clear();

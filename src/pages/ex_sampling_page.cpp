@@ -271,10 +271,10 @@ void DlgExSampling::Fill(Exchange* unit, bool force) {
     }
     for (int row = 0; row < kRows; ++row) {
         if (force || !dest_addresses_[row]->isModified()) {
-            dest_addresses_[row]->setText(rows_[row].first);
+            ShowText(dest_addresses_[row], rows_[row].first);
         }
         if (force || !dest_ports_[row]->isModified()) {
-            dest_ports_[row]->setText(rows_[row].second);
+            ShowText(dest_ports_[row], rows_[row].second);
         }
     }
     Enable(unit);

@@ -10,6 +10,14 @@ QString RangeMessage(int min, int max) {
     return QObject::tr("Enter number. (%1-%2)").arg(min).arg(max);
 }
 
+void ShowText(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text) {
+        edit->setModified(false);
+        return;
+    }
+    edit->setText(text);
+}
+
 FieldBinding::FieldBinding(QLineEdit* edit, FieldSpec spec)
     : QObject(edit), edit_(edit), spec_(std::move(spec)), message_(edit) {
     if (!spec_.allowed.isEmpty()) {
@@ -25,7 +33,7 @@ void FieldBinding::Reload(bool force) {
     if (!force && edit_->isModified()) {
         return;  // the user's unfinished text stays
     }
-    edit_->setText(spec_.read ? spec_.read() : QString());  // also clears "modified"
+    ShowText(edit_, spec_.read ? spec_.read() : QString());  // also clears "modified"
 }
 
 void FieldBinding::Release() {

@@ -46,6 +46,11 @@ struct FieldSpec {
 // "Enter number. (%1-%2)": the one message of a range check.
 QString RangeMessage(int min, int max);
 
+// Shows `text` in `edit` as setText does (the field no longer counts as
+// modified), but leaves a field that already shows it alone: no new text
+// layout, no repaint, the cursor where it was.
+void ShowText(QLineEdit* edit, const QString& text);
+
 class FieldBinding : public QObject {
     Q_OBJECT
   public:

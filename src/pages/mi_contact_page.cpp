@@ -183,8 +183,11 @@ void DlgMiContact::FillInputRow(int row, Exchange& unit) {
             texts[kColInNo] = QString::number(signal->GetId());
         }
     }
+    // Only the cells that differ: an unchanged cell is not repainted.
     for (int col = 0; col < kInCols; ++col) {
-        inputs_->SetText(row, col, texts[col]);
+        if (inputs_->Text(row, col) != texts[col]) {
+            inputs_->SetText(row, col, texts[col]);
+        }
     }
 }
 
@@ -199,8 +202,13 @@ void DlgMiContact::Fill(Exchange* unit, bool force) {
     }
     for (int n = 1; n <= outs; ++n) {
         ContactOut* out = unit->GetContactOut(n);
-        outputs_->SetText(n, 0, QString::number(n));
-        outputs_->SetText(n, 1, out != nullptr ? FromModel(out->GetOperationNumber()) : QString());
+        const QString texts[2] = {
+            QString::number(n), out != nullptr ? FromModel(out->GetOperationNumber()) : QString()};
+        for (int col = 0; col < 2; ++col) {
+            if (outputs_->Text(n, col) != texts[col]) {
+                outputs_->SetText(n, col, texts[col]);
+            }
+        }
     }
 }
 

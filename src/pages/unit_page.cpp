@@ -34,6 +34,9 @@ Exchange* UnitPage::Unit() const {
 }
 
 std::vector<Exchange*> UnitPage::Targets() const {
+    if (targets_known_) {
+        return rebuild_targets_;
+    }
     std::vector<Exchange*> targets;
     System* system = CurrentSystem();
     if (system == nullptr || Detached()) {
@@ -56,14 +59,19 @@ std::vector<Exchange*> UnitPage::Targets() const {
 }
 
 Exchange* UnitPage::Display() const {
+    if (targets_known_) {
+        return rebuild_targets_.empty() ? nullptr : rebuild_targets_.front();
+    }
     const std::vector<Exchange*> targets = Targets();
     return targets.empty() ? nullptr : targets.front();
 }
 
 void UnitPage::Rebuild() {
+    rebuild_targets_ = Targets();
+    targets_known_ = true;
     // Watched again only when the set changed (a switch, a unit replaced).
     std::vector<Observable*> watch;
-    for (Exchange* unit : Targets()) {
+    for (Exchange* unit : rebuild_targets_) {
         watch.push_back(unit);
         WatchMore(*unit, watch);
     }
@@ -80,6 +88,8 @@ void UnitPage::Rebuild() {
     Exchange* unit = Display();
     setEnabled(unit != nullptr);
     Fill(unit, force);
+    targets_known_ = false;
+    rebuild_targets_.clear();
 }
 
 void UnitPage::OnSystemUpdate(Hint) {

@@ -93,6 +93,10 @@ class UnitPage : public ConfigPage {
     const System* filled_system_ = nullptr;
     std::function<AllExchange*()> all_;
     std::vector<FieldBinding*> bindings_;
+    // Targets() as found at the start of a rebuild, reused by every field
+    // it reloads (the model does not change while the widgets are filled).
+    std::vector<Exchange*> rebuild_targets_;
+    bool targets_known_ = false;
 };
 
 }  // namespace vr6200::pages
