@@ -41,6 +41,12 @@ inline bool KeyLess(std::string_view a, std::string_view b) {
 // lines) take a merge sort.
 void SortPairsByKey(KeyValue* first, KeyValue* last) {
     if (last - first > 24) {
+        // The writer puts long entries out in key order already.
+        if (std::is_sorted(first, last, [](const KeyValue& a, const KeyValue& b) {
+                return KeyLess(a.key, b.key);
+            })) {
+            return;
+        }
         std::stable_sort(first, last, [](const KeyValue& a, const KeyValue& b) {
             return KeyLess(a.key, b.key);
         });
@@ -101,10 +107,14 @@ void ParsedConfig::Recut(std::string_view text) {
         const LineAt at = NextLine(text, pos);
         pos = at.next;
         const std::string_view line = at.line;
-        const void* equals = std::memchr(line.data(), '=', line.size());
-        if (equals) {
-            const size_t key_length =
-                static_cast<size_t>(static_cast<const char*>(equals) - line.data());
+        // Keys are short and most lines have one: a plain loop up to the
+        // '=' costs less than a library search per line.
+        size_t equals = 0;
+        while (equals < line.size() && line[equals] != '=') {
+            ++equals;
+        }
+        if (equals < line.size()) {
+            const size_t key_length = equals;
             parsed.pairs_.push_back({line.substr(0, key_length), line.substr(key_length + 1)});
         } else if (line.size() >= 2 && line[0] == '-' && line[1] == '-') {
             store_entry();
