@@ -41,6 +41,12 @@ inline bool KeyLess(std::string_view a, std::string_view b) {
 // lines) take a merge sort.
 void SortPairsByKey(KeyValue* first, KeyValue* last) {
     if (last - first > 24) {
+        // The writer puts long entries out in key order already.
+        if (std::is_sorted(first, last, [](const KeyValue& a, const KeyValue& b) {
+                return KeyLess(a.key, b.key);
+            })) {
+            return;
+        }
         std::stable_sort(first, last, [](const KeyValue& a, const KeyValue& b) {
             return KeyLess(a.key, b.key);
         });
@@ -97,14 +103,30 @@ void ParsedConfig::Recut(std::string_view text) {
         entry_begin = parsed.pairs_.size();
     };
 
-    for (size_t pos = 0; pos < text.size();) {
-        const LineAt at = NextLine(text, pos);
-        pos = at.next;
-        const std::string_view line = at.line;
-        const void* equals = std::memchr(line.data(), '=', line.size());
-        if (equals) {
-            const size_t key_length =
-                static_cast<size_t>(static_cast<const char*>(equals) - line.data());
+    // One pass over each line finds its end and its first '=' together: the
+    // lines are short (a dozen bytes), so a byte loop beats library searches
+    // per line. A line ends at LF, CR LF or a lone CR, as in NextLine.
+    const char* const data = text.data();
+    const size_t size = text.size();
+    for (size_t pos = 0; pos < size;) {
+        const size_t begin = pos;
+        size_t equals = std::string_view::npos;
+        while (pos < size) {
+            const char c = data[pos];
+            if (c == '\n' || c == '\r') {
+                break;
+            }
+            if (c == '=' && equals == std::string_view::npos) {
+                equals = pos;
+            }
+            ++pos;
+        }
+        const std::string_view line(data + begin, pos - begin);
+        if (pos < size) {
+            pos += (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n') ? 2 : 1;
+        }
+        if (equals != std::string_view::npos) {
+            const size_t key_length = equals - begin;
             parsed.pairs_.push_back({line.substr(0, key_length), line.substr(key_length + 1)});
         } else if (line.size() >= 2 && line[0] == '-' && line[1] == '-') {
             store_entry();

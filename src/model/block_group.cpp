@@ -34,7 +34,7 @@ BlockGroupMember::~BlockGroupMember() {
 
 BlockGroup::~BlockGroup() {
     for (BlockGroupMember* member : members_) {
-        if (member->GetBlockGroup() == this) {
+        if (member != nullptr && member->GetBlockGroup() == this) {
             member->SetBlockGroup(nullptr);
         }
     }
@@ -85,7 +85,7 @@ void BlockGroup::AddMember(BlockGroupMember* member) {
     if (member == nullptr) {
         return;
     }
-    if (memberIndex_.insert(member).second) {
+    if (memberIndex_.try_emplace(member, members_.size()).second) {
         members_.push_back(member);
     }
     member->SetBlockGroup(this);
@@ -104,10 +104,11 @@ int BlockGroup::RemoveMember(BlockGroupMember* member) {
     if (member->GetBlockGroup() == this) {
         member->SetBlockGroup(nullptr);
     }
-    if (memberIndex_.erase(member) == 0) {
+    if (memberIndex_.count(member) == 0) {
         return 0;
     }
-    return ErasePtr(members_, member) ? 1 : 0;
+    EraseMember(member);
+    return 1;
 }
 
 void BlockGroup::MoveMember(BlockGroupMember* member) {
@@ -135,9 +136,47 @@ void BlockGroup::OnStationReplaced(Station* oldStation, Station* newStation) {
 }
 
 void BlockGroup::ForgetMember(BlockGroupMember* member) {
-    if (memberIndex_.erase(member) != 0) {
-        ErasePtr(members_, member);
+    if (memberIndex_.count(member) != 0) {
+        EraseMember(member);
     }
+}
+
+void BlockGroup::EraseMember(const BlockGroupMember* member) {
+    const auto found = memberIndex_.find(member);
+    const size_t place = found->second;
+    memberIndex_.erase(found);
+    if (place + 1 == members_.size()) {
+        members_.pop_back();
+    } else {
+        members_[place] = nullptr;
+        ++holes_;
+    }
+    while (!members_.empty() && members_.back() == nullptr) {
+        members_.pop_back();
+        --holes_;
+    }
+    if (holes_ > 64 && holes_ * 2 > members_.size()) {
+        Compact();
+    }
+}
+
+void BlockGroup::Compact() const {
+    size_t kept = 0;
+    for (BlockGroupMember* member : members_) {
+        if (member != nullptr) {
+            memberIndex_[member] = kept;
+            members_[kept++] = member;
+        }
+    }
+    members_.resize(kept);
+    holes_ = 0;
+}
+
+const std::vector<BlockGroupMember*>& BlockGroup::GetMembers() const {
+    if (holes_ != 0) {
+        Compact();
+    }
+    return members_;
 }
 
 }  // namespace vr6200

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "model/listeners.h"
@@ -55,7 +55,8 @@ class BlockGroup : public StationListener, public Observable {
     int RemoveMember(BlockGroupMember* member);
     // Removes the member from its current group (if any) and adds it here.
     void MoveMember(BlockGroupMember* member);
-    const std::vector<BlockGroupMember*>& GetMembers() const { return members_; }
+    // In joining order.
+    const std::vector<BlockGroupMember*>& GetMembers() const;
     bool HasMember(const BlockGroupMember* member) const;
 
     void OnStationReplaced(Station* oldStation, Station* newStation) override;
@@ -68,10 +69,18 @@ class BlockGroup : public StationListener, public Observable {
     std::uint8_t number_ = 0;
     std::vector<BlockGroup*> blockedGroups_;
     std::vector<Paging*> blockedZones_;
-    std::vector<BlockGroupMember*> members_;
-    // The same members, for the membership test: a full system has
-    // thousands, and every member joins group 0 when it is made.
-    std::unordered_set<const BlockGroupMember*> memberIndex_;
+    // Drops a member known to be in the group, in constant time.
+    void EraseMember(const BlockGroupMember* member);
+    void Compact() const;
+
+    // A full system has thousands of members, every member joins group 0
+    // when it is made, and they leave in about the order they joined: a
+    // leaving member's place is emptied (null) and the holes are squeezed
+    // out later in one go, instead of moving the rest of the list each time.
+    mutable std::vector<BlockGroupMember*> members_;
+    mutable size_t holes_ = 0;
+    // Each member's place in members_.
+    mutable std::unordered_map<const BlockGroupMember*, size_t> memberIndex_;
 };
 
 }  // namespace vr6200

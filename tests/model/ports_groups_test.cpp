@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/block_group.h"
+
 #include "model_fixture.h"
 
 namespace vr6200::testing {
@@ -136,6 +142,54 @@ TEST_F(GroupsTest, BlockGroupLimitsAndMembership) {
     group->RemoveMember(s);
     EXPECT_EQ(s->GetBlockGroup(), nullptr);
     EXPECT_FALSE(s->HasReferrer(group));
+}
+
+// Members keep their joining order through any mix of leaving, rejoining
+// and being destroyed, however many leave (the list is compacted lazily).
+TEST(BlockGroupMembers, OrderSurvivesLeavingInAnyOrder) {
+    BlockGroup group(nullptr);
+    std::vector<std::unique_ptr<BlockGroupMember>> owned;
+    std::vector<BlockGroupMember*> expected;
+    for (int i = 0; i < 300; ++i) {
+        owned.push_back(std::make_unique<BlockGroupMember>());
+        group.AddMember(owned.back().get());
+        expected.push_back(owned.back().get());
+    }
+    auto leave = [&](BlockGroupMember* member) {
+        EXPECT_EQ(group.RemoveMember(member), 1);
+        expected.erase(std::find(expected.begin(), expected.end(), member));
+        EXPECT_EQ(member->GetBlockGroup(), nullptr);
+        EXPECT_FALSE(group.HasMember(member));
+    };
+    // The first 150 in joining order (as when a system is cleared), checking
+    // the list now and then, so some checks fall between compactions.
+    for (int i = 0; i < 150; ++i) {
+        leave(owned[i].get());
+        if (i % 37 == 0) {
+            EXPECT_EQ(group.GetMembers(), expected);
+        }
+    }
+    EXPECT_EQ(group.RemoveMember(owned[3].get()), 0);  // gone already
+    leave(owned[299].get());                           // the last one
+    leave(owned[200].get());                           // one from the middle
+    group.AddMember(owned[5].get());                   // rejoins at the end
+    expected.push_back(owned[5].get());
+    group.AddMember(owned[5].get());  // twice changes nothing
+    expected.erase(std::find(expected.begin(), expected.end(), owned[250].get()));
+    owned[250].reset();  // a destroyed member is forgotten
+    EXPECT_EQ(group.GetMembers(), expected);
+    for (BlockGroupMember* member : expected) {
+        EXPECT_TRUE(group.HasMember(member));
+        EXPECT_EQ(member->GetBlockGroup(), &group);
+    }
+    for (int i = 150; i < 299; ++i) {
+        if (i != 200 && i != 250) {
+            leave(owned[i].get());
+        }
+    }
+    EXPECT_EQ(group.GetMembers(), expected);
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(expected[0], owned[5].get());
 }
 
 TEST_F(GroupsTest, RemoteGroupRepresentativeAndLimit) {
