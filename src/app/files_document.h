@@ -33,6 +33,7 @@ class FilesSystemDocument : public SystemDocument {
     // With `save_as`, or for a system never saved, asks for the name through
     // DlgSave. A save that fails says why in a message box.
     bool SaveSystem(QWidget* parent, bool save_as) override;
+    System* ShownSystem() override { return &system_; }
     std::string Title() const override;
     bool HasExchanges() const override;
     // Asks to save a modified system (Yes, No, Cancel).

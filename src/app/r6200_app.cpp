@@ -159,47 +159,47 @@ void R6200App::CreateFrame() {
     // The "General" tab; the page follows the system through its
     // notifications and is handed it again after New and Open.
     general_page_ = new pages::DlgSystemConfig;
-    general_page_->SetSystem(GetSystem());
+    general_page_->SetSystem(document_.ShownSystem());
     config_view_->SetPage(0, general_page_);
     connect(this, &R6200App::SystemReplaced, general_page_,
-            [page = general_page_] { page->SetSystem(GetSystem()); });
+            [this, page = general_page_] { page->SetSystem(document_.ShownSystem()); });
     // The "Paging" tab, handed the system the same way.
     paging_page_ = new pages::DlgPaging;
-    paging_page_->SetSystem(GetSystem());
+    paging_page_->SetSystem(document_.ShownSystem());
     config_view_->SetPage(5, paging_page_);
     connect(this, &R6200App::SystemReplaced, paging_page_,
-            [page = paging_page_] { page->SetSystem(GetSystem()); });
+            [this, page = paging_page_] { page->SetSystem(document_.ShownSystem()); });
     // The "Group" tab with its three group pages.
     group_page_ = new pages::DlgGroup;
-    group_page_->SetSystem(GetSystem());
+    group_page_->SetSystem(document_.ShownSystem());
     config_view_->SetPage(6, group_page_);
     connect(this, &R6200App::SystemReplaced, group_page_,
-            [page = group_page_] { page->SetSystem(GetSystem()); });
+            [this, page = group_page_] { page->SetSystem(document_.ShownSystem()); });
     pages::DlgSystemList::SetImportDialogFactory(pages::MakeImportDialogFactory(
         {ScanNetworkFromOptions(options_), {}, {}}, [] { return std::make_unique<QtReactor>(); }));
     // The "Exchange" and "Multi Interface" tabs, likewise.
     ex_page_ = new pages::DlgExConfig;
-    ex_page_->Attach(GetSystem());
+    ex_page_->Attach(document_.ShownSystem());
     config_view_->SetPage(1, ex_page_);
     connect(this, &R6200App::SystemReplaced, ex_page_,
-            [page = ex_page_] { page->Attach(GetSystem()); });
+            [this, page = ex_page_] { page->Attach(document_.ShownSystem()); });
     mi_page_ = new pages::DlgMiConfig;
-    mi_page_->Attach(GetSystem());
+    mi_page_->Attach(document_.ShownSystem());
     config_view_->SetPage(2, mi_page_);
     connect(this, &R6200App::SystemReplaced, mi_page_,
-            [page = mi_page_] { page->Attach(GetSystem()); });
+            [this, page = mi_page_] { page->Attach(document_.ShownSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
-    scan_view_ =
-        new ScanView(ScanViewSetup{ScanNetworkFromOptions(options_), {}, {}},
-                     std::make_unique<SystemScanLink>(*GetSystem(), [this](QWidget* parent) {
-                         const bool saved = document_.SaveSystem(parent, false);
-                         if (saved) {
-                             current_name_ = document_.Title();
-                         }
-                         ScanSystems();
-                         return saved;
-                     }));
+    scan_view_ = new ScanView(
+        ScanViewSetup{ScanNetworkFromOptions(options_), {}, {}},
+        std::make_unique<SystemScanLink>(*document_.ShownSystem(), [this](QWidget* parent) {
+            const bool saved = document_.SaveSystem(parent, false);
+            if (saved) {
+                current_name_ = document_.Title();
+            }
+            ScanSystems();
+            return saved;
+        }));
     frame_->AddView(start_view_);
     frame_->AddView(config_view_);
     frame_->AddView(scan_view_);

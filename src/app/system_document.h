@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "model/system.h"
+
 class QWidget;
 
 namespace vr6200::app {
@@ -35,6 +37,9 @@ class SystemDocument {
     virtual void CloseViews() {}
     // The configuration view opens again: the system is announced anew.
     virtual void OpenViews() {}
+    // The system the views show: the document's own (the program-wide one
+    // unless a document holds another).
+    virtual System* ShownSystem() { return GetSystem(); }
 };
 
 }  // namespace vr6200::app

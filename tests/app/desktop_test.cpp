@@ -22,9 +22,12 @@
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
 #include "http/unit_client.h"
+#include "model/hints.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "pages/system_config_page.h"
+#include "pages/system_list_page.h"
 #include "sim/web/web_sim.h"
 
 namespace vr6200::app {
@@ -443,6 +446,74 @@ TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     EXPECT_TRUE(frame_disabled_in_run_);
     // What came from the units is not on disk: closing asks.
     EXPECT_TRUE(document_.Document().IsModified());
+}
+
+// Every tab and page is shown once, so each observes the system; then the
+// objects they watch are replaced, and the whole system is downloaded,
+// closed, emptied and opened again under them. Run under AddressSanitizer,
+// a page that kept a pointer across any of these is a use-after-free.
+TEST_F(DesktopRunTest, EveryPageFollowsReplacementsDownloadCloseNewAndOpen) {
+    ConfigView* view = shell_->ConfigurationView();
+    pages::DlgSystemConfig* general = shell_->GeneralPage();
+    const auto show_every_page = [&] {
+        for (int tab = 0; tab < view->Tabs()->count(); ++tab) {
+            view->Tabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+        }
+        for (int tab = general->Tabs()->count() - 1; tab >= 0; --tab) {
+            general->Tabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+        }
+    };
+    const auto equipment_names = [&] {
+        QApplication::processEvents();
+        app::GridWidget* grid = general->SystemList()->Grid();
+        std::vector<std::string> names;
+        for (int row = 1; row < grid->Rows(); ++row) {
+            names.push_back(grid->Text(row, 2).toStdString());
+        }
+        return names;
+    };
+    show_every_page();
+    system_.RemoveUnit(3);  // the unreachable unit
+    boxes_.Answer(MsgAnswer::Yes);
+    view->UploadAction()->trigger();  // the units now hold EX1, EX2
+    ASSERT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+
+    // A model change replaces the unit object every page watches.
+    ASSERT_NE(system_.ChangeExchangeModel(2, kModelVR6200MI), nullptr);
+    system_.GetExchange(1)->SetExName("LOCAL");
+    system_.GetExchange(1)->NotifyObservers(kHintExName);
+    // A unit of a new model takes that model's default name.
+    EXPECT_EQ(equipment_names(), (std::vector<std::string>{"LOCAL", "VR6200MI"}));
+    show_every_page();
+
+    boxes_.Answer(MsgAnswer::Yes);
+    view->DownloadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), "Downloading settings file completed.");
+    EXPECT_EQ(system_.GetExchange(2)->GetModelName(), kModelVR6200EX);
+    EXPECT_EQ(equipment_names(), (std::vector<std::string>{"EX1", "EX2"}));
+    show_every_page();
+
+    // Close goes back to the start view; the pages let go and come back.
+    view->CloseAction()->trigger();
+    QApplication::processEvents();
+    system_.RemoveUnit(2);
+    shell_->StartView()->SettingsButton()->click();
+    EXPECT_EQ(equipment_names(), (std::vector<std::string>{"EX1"}));
+    show_every_page();
+
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    view->NewAction()->trigger();
+    EXPECT_TRUE(equipment_names().empty());
+    show_every_page();
+
+    boxes_.Answer(MsgAnswer::No);  // "Save settings file?"
+    AnswerSystemQuestion("", "Plant", {"pw"});
+    view->OpenAction()->trigger();  // as the upload saved it
+    ASSERT_EQ(system_.GetUnitCount(), 2) << boxes_.Texts().back().toStdString();
+    EXPECT_EQ(equipment_names(), (std::vector<std::string>{"EX1", "EX2"}));
+    show_every_page();
 }
 
 // Closing the window while units are worked on neither hides it nor switches
