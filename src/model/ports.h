@@ -24,7 +24,8 @@ class AudioIn : public BlockGroupMember, public Observable {
     enum LineAttr : std::uint8_t { kPb = 0, kDp10 = 1, kDp20 = 2 };
     enum LineStart : std::uint8_t { kWinkStart = 0, kSecondDialTone = 1, kTimingStart = 2 };
 
-    AudioIn(ExchangeImpl* exchange, System* system) : exchange_(exchange), system_(system) {}
+    // The system is not needed by an input (outputs read its digit counts).
+    AudioIn(ExchangeImpl* exchange, System*) : exchange_(exchange) {}
     ~AudioIn() override = default;
 
     virtual ExchangeImpl* GetExchange() const { return exchange_; }
@@ -51,7 +52,6 @@ class AudioIn : public BlockGroupMember, public Observable {
 
   private:
     ExchangeImpl* exchange_;
-    System* system_;
     std::string access_ = "NONE";
     std::uint8_t id_ = 0;
     std::uint8_t mode_ = kNone;
@@ -114,7 +114,7 @@ class ContactIn {
         kBusyInput2 = 9
     };
 
-    ContactIn(ExchangeImpl* exchange, System* system) : exchange_(exchange), system_(system) {}
+    ContactIn(ExchangeImpl* exchange, System*) : exchange_(exchange) {}
     virtual ~ContactIn() = default;
 
     virtual ExchangeImpl* GetExchange() const { return exchange_; }
@@ -134,7 +134,6 @@ class ContactIn {
 
   private:
     ExchangeImpl* exchange_;
-    System* system_;
     std::uint8_t id_ = 0;
     std::uint8_t mode_ = kNone;
     Paging* pagingZone_ = nullptr;
