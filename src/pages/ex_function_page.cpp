@@ -157,44 +157,44 @@ DlgExFunction::DlgExFunction(UnitKind kind, QWidget* parent) : UnitPage(kind, pa
 
     auto bind_time = [this](Field field, int (Exchange::*set)(const std::string&),
                             std::string (Exchange::*get)() const) {
-        FieldSpec spec;
-        spec.read = [this, get] {
+        FieldRule rule;
+        rule.read = [this, get] {
             Exchange* unit = Display();
             return unit != nullptr ? FromModel((unit->*get)()) : QString();
         };
-        spec.write = [this, set, get](const QString& text) {
+        rule.write = [this, set, get](const QString& text) {
             const std::string typed = ToModel(text.trimmed());
             return Apply([&](Exchange& unit) { return (unit.*set)(typed); },
                          [&](const Exchange& unit) { return (unit.*get)() == typed; },
                          kHintXferTime, true);
         };
-        spec.refusal = tr("Enter time. (00:00 - 23:59)");
-        spec.allowed = QStringLiteral("[0-9: ]{0,5}");
-        Bind(edits_[field], std::move(spec));
+        rule.refusal = tr("Enter time. (00:00 - 23:59)");
+        rule.allowed = QStringLiteral("[0-9: ]{0,5}");
+        Bind(edits_[field], std::move(rule));
     };
     bind_time(kStartTime, &Exchange::SetAbsXferStartTime, &Exchange::GetAbsXferStartTime);
     bind_time(kEndTime, &Exchange::SetAbsXferEndTime, &Exchange::GetAbsXferEndTime);
 
     auto bind_number = [this](Field field, int min, int max, Flag set, FlagGet get, int scale) {
-        FieldSpec spec;
-        spec.read = [this, get, scale] {
+        FieldRule rule;
+        rule.read = [this, get, scale] {
             Exchange* unit = Display();
             if (unit == nullptr || (scale > 1 && (unit->*get)() == 0)) {
                 return QString();
             }
             return QString::number((unit->*get)() * scale);
         };
-        spec.write = [this, set, get, scale](const QString& text) {
+        rule.write = [this, set, get, scale](const QString& text) {
             // Time limits are kept in tens of seconds: 25 is stored as 2.
             const int value = text.trimmed().toInt() / scale;
             return Apply([&](Exchange& unit) { return (unit.*set)(value); },
                          [&](const Exchange& unit) { return (unit.*get)() == value; },
                          kHintFunction, true);
         };
-        spec.min = min;
-        spec.max = max;
-        spec.allowed = QStringLiteral("[0-9]{0,3}");
-        Bind(edits_[field], std::move(spec));
+        rule.min = min;
+        rule.max = max;
+        rule.allowed = QStringLiteral("[0-9]{0,3}");
+        Bind(edits_[field], std::move(rule));
     };
     bind_number(kNoAnsTime, 1, 99, &Exchange::SetNoAnsTime, &Exchange::GetNoAnsTime, 1);
     bind_number(kOneshot, 0, 9, &Exchange::SetOneshotTime, &Exchange::GetOneshotTime, 1);

@@ -153,12 +153,12 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
 
     // The addresses are the unit's own: offered for one unit only.
     {
-        FieldSpec spec;
-        spec.read = [this] {
+        FieldRule rule;
+        rule.read = [this] {
             Exchange* unit = Display();
             return unit != nullptr ? Dotted(unit->GetIpAddress()) : QString();
         };
-        spec.write = [this](const QString& text) {
+        rule.write = [this](const QString& text) {
             Exchange* unit = Unit();
             if (unit == nullptr) {
                 return false;
@@ -174,19 +174,19 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
             }
             return true;
         };
-        spec.refusal = tr("Invalid IP address.");
-        spec.allowed = QStringLiteral("[0-9. ]{0,15}");
-        Bind(edits_[kIpAddress], std::move(spec));
+        rule.refusal = tr("Invalid IP address.");
+        rule.allowed = QStringLiteral("[0-9. ]{0,15}");
+        Bind(edits_[kIpAddress], std::move(rule));
     }
     auto bind_address = [this](Field field, int (Exchange::*set)(const std::string&),
                                Ipv4 (Exchange::*get)() const, Hint hint, const QString& refusal,
                                const QString& allowed) {
-        FieldSpec spec;
-        spec.read = [this, get] {
+        FieldRule rule;
+        rule.read = [this, get] {
             Exchange* unit = Display();
             return unit != nullptr ? Dotted((unit->*get)()) : QString();
         };
-        spec.write = [this, set, get, hint](const QString& text) {
+        rule.write = [this, set, get, hint](const QString& text) {
             const std::string typed = ToModel(text.trimmed());
             const auto parsed = ParseIpv4(typed);
             if (!parsed) {
@@ -196,9 +196,9 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
                          [&](const Exchange& unit) { return (unit.*get)() == *parsed; }, hint,
                          true);
         };
-        spec.refusal = refusal;
-        spec.allowed = allowed;
-        Bind(edits_[field], std::move(spec));
+        rule.refusal = refusal;
+        rule.allowed = allowed;
+        Bind(edits_[field], std::move(rule));
     };
     bind_address(kSubnetMask, &Exchange::SetSubnetMask, &Exchange::GetSubnetMask, kHintSubnetMask,
                  tr("Invalid subnet mask."), QStringLiteral("[0-9. ]{0,15}"));
@@ -216,29 +216,29 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
              kHintWanUdpPort);
 
     {
-        FieldSpec spec;
-        spec.read = [this] {
+        FieldRule rule;
+        rule.read = [this] {
             Exchange* unit = Display();
             return unit != nullptr ? QString::number(unit->GetNetworkId()) : QString();
         };
-        spec.write = [this](const QString& text) {
+        rule.write = [this](const QString& text) {
             const int id = text.trimmed().toInt();
             return Apply([&](Exchange& unit) { return unit.SetNetworkId(id); },
                          [&](const Exchange& unit) { return unit.GetNetworkId() == id; },
                          kHintNetworkId, true);
         };
-        spec.min = 1;
-        spec.max = 80;
-        spec.allowed = QStringLiteral("[0-9]{0,2}");
-        Bind(edits_[kNetworkId], std::move(spec));
+        rule.min = 1;
+        rule.max = 80;
+        rule.allowed = QStringLiteral("[0-9]{0,2}");
+        Bind(edits_[kNetworkId], std::move(rule));
     }
     {
-        FieldSpec spec;
-        spec.read = [this] {
+        FieldRule rule;
+        rule.read = [this] {
             Exchange* unit = Display();
             return unit != nullptr ? Dotted(unit->GetWanIpAddress()) : QString();
         };
-        spec.write = [this](const QString& text) {
+        rule.write = [this](const QString& text) {
             Exchange* unit = Unit();
             if (unit == nullptr || !unit->SetWanIpAddress(ToModel(text.trimmed()))) {
                 return false;
@@ -246,9 +246,9 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
             unit->NotifyObservers(kHintWanIpAddress);
             return true;
         };
-        spec.refusal = tr("Invalid IP address.");
-        spec.allowed = QStringLiteral("[0-9. ]{0,15}");
-        Bind(edits_[kWanIpAddress], std::move(spec));
+        rule.refusal = tr("Invalid IP address.");
+        rule.allowed = QStringLiteral("[0-9. ]{0,15}");
+        Bind(edits_[kWanIpAddress], std::move(rule));
     }
     BindWanPort(kWanWebPort, 65535, &Exchange::SetWanWebPort, &Exchange::GetWanWebPort,
                 kHintWanWebPort);
@@ -270,12 +270,12 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
 void DlgExNetwork::BindPort(Field field, Field /*wan*/, int max, const QString& refusal,
                             int (Exchange::*set)(int), int (Exchange::*get)() const,
                             int (Exchange::*wan_set)(int), Hint hint, Hint wan_hint) {
-    FieldSpec spec;
-    spec.read = [this, get] {
+    FieldRule rule;
+    rule.read = [this, get] {
         Exchange* unit = Display();
         return unit != nullptr ? QString::number((unit->*get)()) : QString();
     };
-    spec.write = [this, set, get, wan_set, hint, wan_hint](const QString& text) {
+    rule.write = [this, set, get, wan_set, hint, wan_hint](const QString& text) {
         const int port = text.trimmed().toInt();
         // NAPT off: the WAN value follows; decided before the LAN value
         // changes (which may switch NAPT on by itself).
@@ -296,30 +296,30 @@ void DlgExNetwork::BindPort(Field field, Field /*wan*/, int max, const QString& 
         }
         return true;
     };
-    spec.refusal = refusal;
-    spec.min = 1;
-    spec.max = max;
-    spec.allowed = QStringLiteral("[0-9]{0,5}");
-    Bind(edits_[field], std::move(spec));
+    rule.refusal = refusal;
+    rule.min = 1;
+    rule.max = max;
+    rule.allowed = QStringLiteral("[0-9]{0,5}");
+    Bind(edits_[field], std::move(rule));
 }
 
 void DlgExNetwork::BindWanPort(Field field, int max, int (Exchange::*set)(int),
                                int (Exchange::*get)() const, Hint hint) {
-    FieldSpec spec;
-    spec.read = [this, get] {
+    FieldRule rule;
+    rule.read = [this, get] {
         Exchange* unit = Display();
         return unit != nullptr ? QString::number((unit->*get)()) : QString();
     };
-    spec.write = [this, set, get, hint](const QString& text) {
+    rule.write = [this, set, get, hint](const QString& text) {
         const int port = text.trimmed().toInt();
         return Apply([&](Exchange& unit) { return (unit.*set)(port); },
                      [&](const Exchange& unit) { return (unit.*get)() == port; }, hint, true);
     };
-    spec.refusal = RangeMessage(1, max);
-    spec.min = 1;
-    spec.max = max;
-    spec.allowed = QStringLiteral("[0-9]{0,5}");
-    Bind(edits_[field], std::move(spec));
+    rule.refusal = RangeMessage(1, max);
+    rule.min = 1;
+    rule.max = max;
+    rule.allowed = QStringLiteral("[0-9]{0,5}");
+    Bind(edits_[field], std::move(rule));
 }
 
 void DlgExNetwork::ShowTos(const Exchange& unit) {
@@ -342,7 +342,7 @@ void DlgExNetwork::FillBitRates(const Exchange& unit) {
     for (int i = 0; i < 3; ++i) {
         spec_buttons_[i]->setChecked(i == chosen);
     }
-    // The list is refilled only when the spec changes.
+    // The list is refilled only when the broadcast spec changes.
     if (chosen != listed_spec_) {
         bit_rate_->clear();
         if (chosen >= 0) {

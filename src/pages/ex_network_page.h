@@ -22,7 +22,7 @@ struct BroadcastSpec {
     double step;
 };
 const std::array<BroadcastSpec, 3>& BroadcastSpecs();
-// The 23 bit rate choices of a spec ("130" ... "2990"; "49.5" ... "1138.5").
+// The 23 bit rate choices of a broadcast spec ("130" ... "2990"; "49.5" ... "1138.5").
 QStringList BitRateChoices(const BroadcastSpec& spec);
 
 class DlgExNetwork : public UnitPage {
@@ -53,7 +53,7 @@ class DlgExNetwork : public UnitPage {
     QRadioButton* SpecButton(int i) const { return spec_buttons_[i]; }
     QComboBox* BitRateList() const { return bit_rate_; }
 
-    // What the buttons do: the spec on the unit(s), the list refilled.
+    // What the buttons do: the broadcast spec on the unit(s), the list refilled.
     void ChooseSpec(int i);
 
   protected:

@@ -110,15 +110,15 @@ DlgExSampling::DlgExSampling(UnitKind kind, QWidget* parent) : UnitPage(kind, pa
 
     auto bind_address = [this](QLineEdit* edit, int (Exchange::*set)(const std::string&),
                                Ipv4 (Exchange::*get)() const, Hint hint) {
-        FieldSpec spec;
-        spec.read = [this, get] {
+        FieldRule rule;
+        rule.read = [this, get] {
             Exchange* unit = Display();
             if (unit == nullptr || (unit->*get)() == 0) {
                 return QString();
             }
             return Dotted((unit->*get)());
         };
-        spec.write = [this, set, get, hint](const QString& text) {
+        rule.write = [this, set, get, hint](const QString& text) {
             const std::string typed = ToModel(text.trimmed());
             const auto parsed = ParseIpv4(typed);
             if (!parsed) {
@@ -128,9 +128,9 @@ DlgExSampling::DlgExSampling(UnitKind kind, QWidget* parent) : UnitPage(kind, pa
             return Apply([&](Exchange& unit) { return (unit.*set)(typed); },
                          [&](const Exchange& unit) { return (unit.*get)() == *parsed; }, hint);
         };
-        spec.refusal = tr("Invalid IP address.");
-        spec.allowed = QStringLiteral("[0-9. ]{0,15}");
-        Bind(edit, std::move(spec));
+        rule.refusal = tr("Invalid IP address.");
+        rule.allowed = QStringLiteral("[0-9. ]{0,15}");
+        Bind(edit, std::move(rule));
     };
     bind_address(source_, &Exchange::SetSynSource, &Exchange::GetSynSource, kHintSynSource);
     bind_address(multi_, &Exchange::SetSynMulti, &Exchange::GetSynMulti, kHintSynMulti);

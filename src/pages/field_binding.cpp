@@ -18,11 +18,11 @@ void ShowText(QLineEdit* edit, const QString& text) {
     edit->setText(text);
 }
 
-FieldBinding::FieldBinding(QLineEdit* edit, FieldSpec spec)
-    : QObject(edit), edit_(edit), spec_(std::move(spec)), message_(edit) {
-    if (!spec_.allowed.isEmpty()) {
+FieldBinding::FieldBinding(QLineEdit* edit, FieldRule rule)
+    : QObject(edit), edit_(edit), rule_(std::move(rule)), message_(edit) {
+    if (!rule_.allowed.isEmpty()) {
         edit_->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(spec_.allowed), edit_));
+            new QRegularExpressionValidator(QRegularExpression(rule_.allowed), edit_));
     }
     // Emitted on Enter and when the focus leaves, also for unchanged text.
     connect(edit_, &QLineEdit::editingFinished, this, [this] { Commit(); });
@@ -33,12 +33,12 @@ void FieldBinding::Reload(bool force) {
     if (!force && edit_->isModified()) {
         return;  // the user's unfinished text stays
     }
-    ShowText(edit_, spec_.read ? spec_.read() : QString());  // also clears "modified"
+    ShowText(edit_, rule_.read ? rule_.read() : QString());  // also clears "modified"
 }
 
 void FieldBinding::Release() {
     disconnect(edit_, nullptr, this, nullptr);
-    spec_ = FieldSpec{};
+    rule_ = FieldRule{};
     applying_ = true;  // nothing is applied any more
 }
 
@@ -51,9 +51,9 @@ bool FieldBinding::Commit() {
     const QString text = edit_->text();
     bool accepted = false;
     QString message;
-    if (spec_.min || spec_.max || spec_.max_of) {
-        const int min = spec_.min.value_or(0);
-        const int max = spec_.max_of ? spec_.max_of() : spec_.max.value_or(0);
+    if (rule_.min || rule_.max || rule_.max_of) {
+        const int min = rule_.min.value_or(0);
+        const int max = rule_.max_of ? rule_.max_of() : rule_.max.value_or(0);
         bool number = false;
         const int value = text.trimmed().toInt(&number);
         if (!number || value < min || value > max) {
@@ -61,9 +61,9 @@ bool FieldBinding::Commit() {
         }
     }
     if (message.isEmpty()) {
-        accepted = spec_.write && spec_.write(text);
+        accepted = rule_.write && rule_.write(text);
         if (!accepted) {
-            message = spec_.refusal;
+            message = rule_.refusal;
         }
     }
     // `write` may have notified the page, which reloaded it: the field's

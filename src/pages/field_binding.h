@@ -24,7 +24,7 @@ class QLineEdit;
 
 namespace vr6200::pages {
 
-struct FieldSpec {
+struct FieldRule {
     // Model -> text.
     std::function<QString()> read;
     // Text -> model; false when the model refused. Runs only on changed
@@ -55,7 +55,7 @@ class FieldBinding : public QObject {
     Q_OBJECT
   public:
     // Lives as a child of the field.
-    FieldBinding(QLineEdit* edit, FieldSpec spec);
+    FieldBinding(QLineEdit* edit, FieldRule rule);
 
     QLineEdit* Edit() const { return edit_; }
 
@@ -78,7 +78,7 @@ class FieldBinding : public QObject {
     void Refuse(const QString& message);
 
     QLineEdit* edit_;
-    FieldSpec spec_;
+    FieldRule rule_;
     DeferredMessage message_;
     bool applying_ = false;
 };

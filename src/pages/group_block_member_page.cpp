@@ -1,5 +1,4 @@
 #include "pages/group_block_member_page.h"
-#include "pages/model_text.h"
 
 #include <QVBoxLayout>
 
@@ -9,8 +8,14 @@
 #include "model/ports.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "pages/model_text.h"
+#include "pages/station_matrix.h"
 
 namespace vr6200::pages {
+
+static_assert(DlgGroupBlockMember::kLeadingCols == kStationMatrixLeadingCols &&
+              DlgGroupBlockMember::kHeaderRows == 1);
+
 namespace {
 
 bool IsLineInput(AudioIn& input) {
@@ -22,20 +27,7 @@ bool IsLineInput(AudioIn& input) {
 
 DlgGroupBlockMember::DlgGroupBlockMember(QWidget* parent) : ConfigPage(parent) {
     setObjectName(QStringLiteral("group_block_member_page"));
-    grid_ = new app::GridWidget(this);
-    grid_->setObjectName(QStringLiteral("group_member_matrix"));
-    grid_->SetCols(kLeadingCols);
-    grid_->SetRows(kHeaderRows);
-    grid_->SetFixedRows(kHeaderRows);
-    const QString headers[kLeadingCols] = {tr("Equipment No."), tr("Equipment name"),
-                                           tr("Line No."), tr("Station No."), tr("Station name")};
-    const int widths[kLeadingCols] = {90, 100, 120, 80, 100};
-    for (int col = 0; col < kLeadingCols; ++col) {
-        grid_->SetText(0, col, headers[col]);
-        grid_->SetColWidth(col, widths[col]);
-        grid_->SetColReadOnly(col, true);
-    }
-    grid_->SetDefaultColWidth(64);
+    grid_ = MakeStationMatrix(this, QStringLiteral("group_member_matrix"), 120);
     connect(grid_, &app::GridWidget::CellChanged, this, &DlgGroupBlockMember::OnCellChanged);
     connect(grid_, &app::GridWidget::BeforeEdit, this, &DlgGroupBlockMember::OnBeforeEdit);
     auto* layout = new QVBoxLayout(this);

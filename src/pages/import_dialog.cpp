@@ -1,5 +1,4 @@
 #include "pages/import_dialog.h"
-#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "pages/model_text.h"
 
 namespace vr6200::pages {
 

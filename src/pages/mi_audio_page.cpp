@@ -99,7 +99,7 @@ DlgMiAudio::DlgMiAudio(QWidget* parent) : UnitPage(UnitKind::kMultiInterface, pa
 
         // Each field reaches input or output `ch` of every unit the page
         // edits (ports are not forwarded by the collective object).
-        FieldSpec sens;
+        FieldRule sens;
         sens.read = [this, ch] {
             Exchange* unit = Display();
             AudioIn* in = unit != nullptr ? unit->GetAudioIn(ch) : nullptr;
@@ -123,7 +123,7 @@ DlgMiAudio::DlgMiAudio(QWidget* parent) : UnitPage(UnitKind::kMultiInterface, pa
         sens.allowed = QStringLiteral("[0-9]{0,1}");
         Bind(edits_[ch - 1][kSensitivity], std::move(sens));
 
-        FieldSpec level;
+        FieldRule level;
         level.read = [this, ch] {
             Exchange* unit = Display();
             AudioOut* out = unit != nullptr ? unit->GetAudioOut(ch) : nullptr;
@@ -149,7 +149,7 @@ DlgMiAudio::DlgMiAudio(QWidget* parent) : UnitPage(UnitKind::kMultiInterface, pa
         Bind(edits_[ch - 1][kLevel], std::move(level));
 
         // The port's own access-code rule: "NONE", empty, or 1 or 2 digits.
-        FieldSpec access;
+        FieldRule access;
         access.read = [this, ch] {
             Exchange* unit = Display();
             AudioIn* in = unit != nullptr ? unit->GetAudioIn(ch) : nullptr;
@@ -173,7 +173,7 @@ DlgMiAudio::DlgMiAudio(QWidget* parent) : UnitPage(UnitKind::kMultiInterface, pa
         Bind(edits_[ch - 1][kAccess], std::move(access));
 
         // A paging zone number, 0 (none) to the highest zone.
-        FieldSpec paging;
+        FieldRule paging;
         paging.read = [this, ch] {
             Exchange* unit = Display();
             AudioIn* in = unit != nullptr ? unit->GetAudioIn(ch) : nullptr;

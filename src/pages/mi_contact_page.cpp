@@ -100,12 +100,12 @@ DlgMiContact::DlgMiContact(QWidget* parent) : UnitPage(UnitKind::kMultiInterface
     digits_ = new QLineEdit(out_box);
     digits_->setObjectName(QStringLiteral("ctrl_no_digits"));
     digits_->setMaximumWidth(50);
-    FieldSpec spec;
-    spec.read = [this] {
+    FieldRule rule;
+    rule.read = [this] {
         System* system = CurrentSystem();
         return system != nullptr ? QString::number(system->GetCtrlNoDigits()) : QString();
     };
-    spec.write = [this](const QString& text) {
+    rule.write = [this](const QString& text) {
         System* system = CurrentSystem();
         if (system == nullptr || !system->SetCtrlNoDigits(text.trimmed().toInt())) {
             return false;
@@ -114,10 +114,10 @@ DlgMiContact::DlgMiContact(QWidget* parent) : UnitPage(UnitKind::kMultiInterface
         system->NotifyObservers(nullptr);
         return true;
     };
-    spec.min = 2;
-    spec.max = 4;
-    spec.allowed = QStringLiteral("[0-9]{0,1}");
-    Bind(digits_, std::move(spec));
+    rule.min = 2;
+    rule.max = 4;
+    rule.allowed = QStringLiteral("[0-9]{0,1}");
+    Bind(digits_, std::move(rule));
 
     auto* in_layout = new QVBoxLayout(in_box);
     in_layout->addWidget(inputs_);

@@ -19,13 +19,13 @@ DlgMulticast::DlgMulticast(QWidget* parent) : ConfigPage(parent) {
     address_->setMaxLength(15);
     address_->setMaximumWidth(
         address_->fontMetrics().horizontalAdvance(QStringLiteral("888.888.888.888")) + 16);
-    FieldSpec spec;
-    spec.read = [this] {
+    FieldRule rule;
+    rule.read = [this] {
         System* system = Shown();
         return system != nullptr ? QString::fromStdString(FormatIpv4(system->GetMulticastAddress()))
                                  : QString();
     };
-    spec.write = [this](const QString& text) {
+    rule.write = [this](const QString& text) {
         System* system = Shown();
         const std::optional<Ipv4> address = ParseIpv4(text.trimmed().toStdString());
         if (system == nullptr || !address || system->SetMulticastAddress(*address) == 0) {
@@ -35,9 +35,9 @@ DlgMulticast::DlgMulticast(QWidget* parent) : ConfigPage(parent) {
         system->NotifyObservers(kHintMulticastAddress);
         return true;
     };
-    spec.refusal = tr("Enter multicast address. (225.0.0.0 - 238.255.255.255)");
-    spec.allowed = QStringLiteral("[0-9. ]{0,15}");
-    address_binding_ = new FieldBinding(address_, spec);
+    rule.refusal = tr("Enter multicast address. (225.0.0.0 - 238.255.255.255)");
+    rule.allowed = QStringLiteral("[0-9. ]{0,15}");
+    address_binding_ = new FieldBinding(address_, rule);
 
     grid_ = new app::GridWidget(this);
     grid_->setObjectName(QStringLiteral("multicast_matrix"));

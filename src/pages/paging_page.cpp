@@ -1,5 +1,4 @@
 #include "pages/paging_page.h"
-#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "model/station.h"
 #include "model/system.h"
 #include "pages/field_binding.h"
+#include "pages/model_text.h"
 #include "pages/system_list_page.h"
 
 namespace vr6200::pages {
@@ -80,7 +80,7 @@ DlgPaging::DlgPaging(QWidget* parent) : ConfigPage(parent) {
     connect(grid_, &app::GridWidget::BeforeEdit, this, &DlgPaging::OnBeforeEdit);
     connect(grid_, &app::GridWidget::ValidateEdit, this, &DlgPaging::OnValidateEdit);
 
-    FieldSpec digits;
+    FieldRule digits;
     digits.read = [this] {
         return CurrentSystem() != nullptr ? QString::number(CurrentSystem()->GetPagNoDigits())
                                           : QString();
@@ -93,7 +93,7 @@ DlgPaging::DlgPaging(QWidget* parent) : ConfigPage(parent) {
     digits.allowed = QStringLiteral("[0-9]{0,2}");
     digits_binding_ = new FieldBinding(digits_edit_, std::move(digits));
 
-    FieldSpec port;
+    FieldRule port;
     port.read = [this] {
         return QString::number(CurrentSystem() != nullptr ? CurrentSystem()->GetMulticastStartPort()
                                                           : 1);

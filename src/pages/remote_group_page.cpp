@@ -1,5 +1,4 @@
 #include "pages/remote_group_page.h"
-#include "pages/model_text.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,24 +11,17 @@
 #include "model/remote_group.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "pages/model_text.h"
+#include "pages/station_matrix.h"
 
 namespace vr6200::pages {
+
+static_assert(DlgRemoteGrp::kLeadingCols == kStationMatrixLeadingCols &&
+              DlgRemoteGrp::kHeaderRows == 1);
+
 DlgRemoteGrp::DlgRemoteGrp(QWidget* parent) : ConfigPage(parent) {
     setObjectName(QStringLiteral("remote_group_page"));
-    grid_ = new app::GridWidget(this);
-    grid_->setObjectName(QStringLiteral("remote_group_matrix"));
-    grid_->SetCols(kLeadingCols);
-    grid_->SetRows(kHeaderRows);
-    grid_->SetFixedRows(kHeaderRows);
-    const QString headers[kLeadingCols] = {tr("Equipment No."), tr("Equipment name"),
-                                           tr("Line No."), tr("Station No."), tr("Station name")};
-    const int widths[kLeadingCols] = {90, 100, 70, 80, 100};
-    for (int col = 0; col < kLeadingCols; ++col) {
-        grid_->SetText(0, col, headers[col]);
-        grid_->SetColWidth(col, widths[col]);
-        grid_->SetColReadOnly(col, true);
-    }
-    grid_->SetDefaultColWidth(64);
+    grid_ = MakeStationMatrix(this, QStringLiteral("remote_group_matrix"), 70);
     connect(grid_, &app::GridWidget::CellChanged, this, &DlgRemoteGrp::OnCellChanged);
     connect(grid_, &app::GridWidget::BeforeEdit, this, &DlgRemoteGrp::OnBeforeEdit);
 

@@ -35,13 +35,13 @@ DlgStationList::DlgStationList(QWidget* parent) : ConfigPage(parent) {
     digits_field_ = new QLineEdit(this);
     digits_field_->setObjectName(QStringLiteral("station_no_digits"));
     digits_field_->setMaximumWidth(40);
-    FieldSpec spec;
-    spec.read = [this] {
+    FieldRule rule;
+    rule.read = [this] {
         const System* system = CurrentSystem();
         return system == nullptr || Detached() ? QString()
                                                : QString::number(system->GetStaNoDigits());
     };
-    spec.write = [this](const QString& text) {
+    rule.write = [this](const QString& text) {
         System* system = CurrentSystem();
         bool ok = false;
         const int digits = text.trimmed().toInt(&ok);
@@ -51,8 +51,8 @@ DlgStationList::DlgStationList(QWidget* parent) : ConfigPage(parent) {
         system->NotifyObservers(nullptr);
         return true;
     };
-    spec.allowed = QStringLiteral("[0-9]{0,1}");
-    digits_binding_ = new FieldBinding(digits_field_, std::move(spec));
+    rule.allowed = QStringLiteral("[0-9]{0,1}");
+    digits_binding_ = new FieldBinding(digits_field_, std::move(rule));
 
     collective_button_ = new QPushButton(tr("Collective setup"), this);
     collective_button_->setObjectName(QStringLiteral("collective_setup_button"));

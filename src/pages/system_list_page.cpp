@@ -1,5 +1,4 @@
 #include "pages/system_list_page.h"
-#include "pages/model_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include "model/model_names.h"
 #include "model/system.h"
 #include "pages/field_binding.h"
+#include "pages/model_text.h"
 
 namespace vr6200::pages {
 namespace {
@@ -66,17 +66,17 @@ DlgSystemList::DlgSystemList(QWidget* parent) : ConfigPage(parent) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(names[kind]));
         edit->setMaximumWidth(60);
-        FieldSpec spec;
-        spec.read = [this, kind] { return QString::number(counts_[kind]); };
-        spec.write = [this, kind](const QString& text) {
+        FieldRule rule;
+        rule.read = [this, kind] { return QString::number(counts_[kind]); };
+        rule.write = [this, kind](const QString& text) {
             return ChangeCount(static_cast<Kind>(kind), text);
         };
-        spec.refusal = tr("Up to %1 equipments can be connected.").arg(maximum_);
-        spec.min = 0;
-        spec.max = 80;
-        spec.allowed = QStringLiteral("[0-9]{0,2}");
+        rule.refusal = tr("Up to %1 equipments can be connected.").arg(maximum_);
+        rule.min = 0;
+        rule.max = 80;
+        rule.allowed = QStringLiteral("[0-9]{0,2}");
         count_fields_[kind] = edit;
-        count_bindings_[kind] = new FieldBinding(edit, std::move(spec));
+        count_bindings_[kind] = new FieldBinding(edit, std::move(rule));
         counts->addRow(tr(labels[kind]), edit);
     }
     total_field_ = new QLineEdit(this);

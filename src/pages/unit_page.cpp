@@ -105,8 +105,8 @@ void UnitPage::OnWatchedGone(Observable*) {
     ScheduleRebuild();
 }
 
-FieldBinding* UnitPage::Bind(QLineEdit* edit, FieldSpec spec) {
-    auto* binding = new FieldBinding(edit, std::move(spec));
+FieldBinding* UnitPage::Bind(QLineEdit* edit, FieldRule rule) {
+    auto* binding = new FieldBinding(edit, std::move(rule));
     bindings_.push_back(binding);
     return binding;
 }

@@ -75,7 +75,7 @@ class UnitPage : public ConfigPage {
     virtual void WatchMore(Exchange& /*unit*/, std::vector<Observable*>& /*more*/) {}
 
     // A field bound to the page's unit; reloaded by ReloadFields.
-    FieldBinding* Bind(QLineEdit* edit, FieldSpec spec);
+    FieldBinding* Bind(QLineEdit* edit, FieldRule rule);
     void ReloadFields(bool force);
 
     // Sets a value on the targets: `forward` on the collective object under

@@ -28,9 +28,9 @@ class FieldBindingTest : public test::PageTest, public ::testing::WithParamInter
         sibling = new QLineEdit(&window);
         layout->addWidget(field);
         layout->addWidget(sibling);
-        FieldSpec spec;
-        spec.read = [this] { return QString::number(model); };
-        spec.write = [this](const QString& text) {
+        FieldRule rule;
+        rule.read = [this] { return QString::number(model); };
+        rule.write = [this](const QString& text) {
             ++writes;
             const int value = text.trimmed().toInt();
             if (value == 13) {
@@ -39,11 +39,11 @@ class FieldBindingTest : public test::PageTest, public ::testing::WithParamInter
             model = value;
             return true;
         };
-        spec.refusal = QStringLiteral("Refused by the model.");
-        spec.min = 1;
-        spec.max = 80;
-        spec.allowed = QStringLiteral("[0-9 ]{0,3}");
-        binding = new FieldBinding(field, std::move(spec));
+        rule.refusal = QStringLiteral("Refused by the model.");
+        rule.min = 1;
+        rule.max = 80;
+        rule.allowed = QStringLiteral("[0-9 ]{0,3}");
+        binding = new FieldBinding(field, std::move(rule));
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -131,14 +131,14 @@ TEST_F(FieldBindingTest, PageCommitsTheFocusedFieldOnRequest) {
     CommitPage page;
     auto* edit = new QLineEdit(&page);
     int value = 1;
-    FieldSpec spec;
-    spec.read = [&] { return QString::number(value); };
-    spec.write = [&](const QString& text) {
+    FieldRule rule;
+    rule.read = [&] { return QString::number(value); };
+    rule.write = [&](const QString& text) {
         value = text.toInt();
         return value != 13;
     };
-    spec.refusal = QStringLiteral("No.");
-    new FieldBinding(edit, std::move(spec));
+    rule.refusal = QStringLiteral("No.");
+    new FieldBinding(edit, std::move(rule));
     page.show();
     QApplication::setActiveWindow(&page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
