@@ -1,5 +1,7 @@
 #include "model/all_station.h"
 
+#include <algorithm>
+
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/system.h"
@@ -70,6 +72,7 @@ void AllStation::OnObservableGone(Observable* source) {
 
 template <typename Op>
 int AllStation::ForEachStation(Op op) {
+    skipped_ = 0;
     System* system = attached_ ? owner_ : nullptr;
     if (system == nullptr) {
         return 1;
@@ -81,6 +84,20 @@ int AllStation::ForEachStation(Op op) {
             }
         }
     }
+    return 1;
+}
+
+template <typename Op>
+int AllStation::ForEachOtherStation(const Station* target, Op op) {
+    int skipped = 0;
+    ForEachStation([&](Station& station) {
+        if (target != nullptr && &station == target) {
+            ++skipped;
+        } else {
+            op(station);
+        }
+    });
+    skipped_ = skipped;
     return 1;
 }
 
@@ -110,17 +127,12 @@ VR6200_ALL_STATIONS(SetAutoCallTone, int)
 VR6200_ALL_STATIONS(SetManualCallTone, int)
 VR6200_ALL_STATIONS(SetDoorRemote, ContactOut*)
 VR6200_ALL_STATIONS(SetCallingOutput, ContactOut*)
-VR6200_ALL_STATIONS(AddCalled, Station*)
 VR6200_ALL_STATIONS(SetMonitorTime, int)
 VR6200_ALL_STATIONS(SetMicLevel, int)
 VR6200_ALL_STATIONS(SetSpeakerLevel, int)
 VR6200_ALL_STATIONS(SetSignalLevel, int)
 VR6200_ALL_STATIONS(SetPriorityAccess, int)
 VR6200_ALL_STATIONS(SetPriorityRefusal, int)
-VR6200_ALL_STATIONS(SetTimeForwarding, Station*)
-VR6200_ALL_STATIONS(SetCallForwarding, Station*)
-VR6200_ALL_STATIONS(SetAbsenceTransfer, Station*)
-VR6200_ALL_STATIONS(SetGroupHunting, Station*)
 VR6200_ALL_STATIONS(SetBgmInput, int)
 VR6200_ALL_STATIONS(SetBgmInputText, const std::string&)
 VR6200_ALL_STATIONS(SetRemoteGroup, RemoteAnsGroup*)
@@ -131,25 +143,30 @@ int AllStation::SetOnetouch(const std::string& key, const std::string& text) {
     return ForEachStation([&](Station& station) { station.SetOnetouch(key, text); });
 }
 
-int AllStation::RemoveCalled(Station* station) {
-    Station* sample = Sample();
-    return sample != nullptr ? sample->RemoveCalled(station) : 0;
-}
-
-int AllStation::AddGroupMember(Station* station) {
-    Station* sample = Sample();
-    return sample != nullptr ? sample->AddGroupMember(station) : 0;
-}
-
-int AllStation::RemoveGroupMember(Station* station) {
-    Station* sample = Sample();
-    return sample != nullptr ? sample->RemoveGroupMember(station) : 0;
-}
-
-void AllStation::SetMonitorStation(int group, int position, Station* station) {
-    if (Station* sample = Sample()) {
-        sample->SetMonitorStation(group, position, station);
+#define VR6200_ALL_OTHER_STATIONS(Name)                                                      \
+    int AllStation::Name(Station* target) {                                                  \
+        return ForEachOtherStation(target, [&](Station& station) { station.Name(target); }); \
     }
+
+VR6200_ALL_OTHER_STATIONS(AddCalled)
+VR6200_ALL_OTHER_STATIONS(AddGroupMember)
+VR6200_ALL_OTHER_STATIONS(SetTimeForwarding)
+VR6200_ALL_OTHER_STATIONS(SetCallForwarding)
+VR6200_ALL_OTHER_STATIONS(SetAbsenceTransfer)
+VR6200_ALL_OTHER_STATIONS(SetGroupHunting)
+
+#undef VR6200_ALL_OTHER_STATIONS
+
+int AllStation::RemoveCalled(Station* target) {
+    return ForEachStation([&](Station& station) { station.RemoveCalled(target); });
+}
+
+int AllStation::RemoveGroupMember(Station* target) {
+    return ForEachStation([&](Station& station) { station.RemoveGroupMember(target); });
+}
+
+void AllStation::SetMonitorStation(int group, int position, Station* target) {
+    ForEachStation([&](Station& station) { station.SetMonitorStation(group, position, target); });
 }
 
 void AllStation::ClearMonitorStation(int group, int position) {
@@ -157,8 +174,32 @@ void AllStation::ClearMonitorStation(int group, int position) {
 }
 
 int AllStation::SetAutodial(const std::string& key, const std::string& text) {
+    return ForEachStation([&](Station& station) { station.SetAutodial(key, text); });
+}
+
+EntryStatus AllStation::ReplaceListEntry(StationList list, Station* old_entry, Station* entry) {
+    skipped_ = 0;
     Station* sample = Sample();
-    return sample != nullptr ? sample->SetAutodial(key, text) : 0;
+    if (sample == nullptr) {
+        return EntryStatus::kUnchanged;
+    }
+    if (entry != nullptr && entry != old_entry) {
+        const std::vector<Station*>& shown = list == StationList::kGroupCall
+                                                 ? sample->GetGroupMembers()
+                                                 : sample->GetCalledStations();
+        if (std::find(shown.begin(), shown.end(), entry) != shown.end()) {
+            return EntryStatus::kDuplicated;
+        }
+    }
+    if (entry == old_entry) {
+        return EntryStatus::kUnchanged;
+    }
+    return ForEachOtherStation(entry,
+                               [&](Station& station) {
+                                   ReplaceStationListEntry(station, list, old_entry, entry);
+                               }) != 0
+               ? EntryStatus::kReplaced
+               : EntryStatus::kUnchanged;
 }
 
 }  // namespace vr6200

@@ -2,13 +2,16 @@
 #pragma once
 
 #include "model/station.h"
+#include "model/station_entries.h"
 
 namespace vr6200 {
 
-// Shows station 1 of slot 1 (the sample station). The forwarded setters call the same
-// setter on every line 1..station count of every unit and answer 1. The other
-// operations act on the sample station object itself, so its references stay registered
-// with the real station. Takes no part in the referrer bookkeeping. It follows the
+// Shows station 1 of slot 1 (the sample station). The setters, and the additions and
+// removals of list entries, call the same operation on every line 1..station count of
+// every unit and answer 1; the getters answer the sample's values. A station is never
+// made to name itself: a forwarded transfer target, group call member or called station
+// skips the station it names, and Skipped() tells how many the last forwarded
+// operation skipped. Takes no part in the referrer bookkeeping. It follows the
 // sample: when that station object dies it moves to the one now on slot 1's line 1.
 // While the system is detaching (or gone) it stands on a record of its own and its
 // setters do nothing; when the system announces its new content it returns.
@@ -57,13 +60,20 @@ class AllStation : public DefaultStation, public Observer {
     int SetBgmInputText(const std::string& text) override;
     int SetRemoteGroup(RemoteAnsGroup* group) override;
 
-    // Act on the sample station.
     int RemoveCalled(Station* station) override;
     int AddGroupMember(Station* station) override;
     int RemoveGroupMember(Station* station) override;
     void SetMonitorStation(int group, int position, Station* station) override;
     void ClearMonitorStation(int group, int position) override;
     int SetAutodial(const std::string& key, const std::string& text) override;
+
+    // Replaces a list entry on every station (ReplaceStationListEntry on each): refused
+    // as a duplicate only when the sample's list, which the pages show, holds the
+    // new entry elsewhere; a station that would list itself is skipped.
+    EntryStatus ReplaceListEntry(StationList list, Station* old_entry, Station* entry);
+    // Stations left out by the last forwarded operation because it would have made
+    // them name themselves.
+    int Skipped() const { return skipped_; }
 
     void AddReferrer(StationListener*) override {}
     bool RemoveReferrer(StationListener*) override { return false; }
@@ -73,10 +83,14 @@ class AllStation : public DefaultStation, public Observer {
     Station* Sample() const;
     template <typename Op>
     int ForEachStation(Op op);
+    // ForEachStation, leaving out `target` itself (counted in skipped_).
+    template <typename Op>
+    int ForEachOtherStation(const Station* target, Op op);
     void FollowSample();
 
     System* owner_;
     bool attached_ = true;
+    int skipped_ = 0;
     std::unique_ptr<StationImpl> standby_;  // while no sample can be followed
     ScopedObservation systemWatch_{this};
     ScopedObservation sampleWatch_{this};

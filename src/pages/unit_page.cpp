@@ -13,8 +13,15 @@ bool IsOfKind(const Exchange* unit, UnitKind kind) {
     if (unit == nullptr) {
         return false;
     }
-    return kind == UnitKind::kExchange ? unit->IsExchangeUnit() != 0
-                                       : unit->IsMultiInterfaceUnit() != 0;
+    switch (kind) {
+        case UnitKind::kExchange:
+            return unit->IsExchangeUnit() != 0;
+        case UnitKind::kMultiInterface:
+            return unit->IsMultiInterfaceUnit() != 0;
+        case UnitKind::kIpStation:
+            return unit->IsIpStationUnit() != 0;
+    }
+    return false;
 }
 
 UnitPage::UnitPage(UnitKind kind, QWidget* parent) : ConfigPage(parent), kind_(kind) {}

@@ -32,10 +32,10 @@ class Exchange;
 
 namespace vr6200::pages {
 
-enum class UnitKind { kExchange, kMultiInterface };
+enum class UnitKind { kExchange, kMultiInterface, kIpStation };
 
 // Whether `unit` is of `kind` (an exchange: IsExchangeUnit; a
-// multi-interface unit: IsMultiInterfaceUnit).
+// multi-interface unit: IsMultiInterfaceUnit; an IP station: IsIpStationUnit).
 bool IsOfKind(const Exchange* unit, UnitKind kind);
 
 class UnitPage : public ConfigPage {
