@@ -13,8 +13,10 @@
 #include "pages/ex_config_page.h"
 #include "pages/group_page.h"
 #include "pages/import_dialog.h"
+#include "pages/ip_station_page.h"
 #include "pages/mi_config_page.h"
 #include "pages/paging_page.h"
+#include "pages/station_config_page.h"
 #include "pages/system_config_page.h"
 
 namespace vr6200::app {
@@ -188,6 +190,17 @@ void R6200App::CreateFrame() {
     config_view_->SetPage(2, mi_page_);
     connect(this, &R6200App::SystemReplaced, mi_page_,
             [this, page = mi_page_] { page->Attach(document_.ShownSystem()); });
+    // The "IP Station" and "Station" tabs, likewise.
+    ip_station_page_ = new pages::DlgIPStationConfig;
+    ip_station_page_->Attach(document_.ShownSystem());
+    config_view_->SetPage(3, ip_station_page_);
+    connect(this, &R6200App::SystemReplaced, ip_station_page_,
+            [this, page = ip_station_page_] { page->Attach(document_.ShownSystem()); });
+    station_page_ = new pages::DlgStationConfig;
+    station_page_->Attach(document_.ShownSystem());
+    config_view_->SetPage(4, station_page_);
+    connect(this, &R6200App::SystemReplaced, station_page_,
+            [this, page = station_page_] { page->Attach(document_.ShownSystem()); });
     // The scan view works for the one system; its assignment range is saved
     // at once, as Save does but without asking (a new system gets its name).
     scan_view_ = new ScanView(

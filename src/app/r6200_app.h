@@ -21,6 +21,8 @@ class DlgPaging;
 class DlgGroup;
 class DlgExConfig;
 class DlgMiConfig;
+class DlgIPStationConfig;
+class DlgStationConfig;
 }  // namespace vr6200::pages
 
 namespace vr6200::app {
@@ -90,6 +92,8 @@ class R6200App : public QObject {
     pages::DlgGroup* GroupPage() const { return group_page_; }
     pages::DlgExConfig* ExchangePage() const { return ex_page_; }
     pages::DlgMiConfig* MultiInterfacePage() const { return mi_page_; }
+    pages::DlgIPStationConfig* IpStationPage() const { return ip_station_page_; }
+    pages::DlgStationConfig* StationPage() const { return station_page_; }
 
   signals:
     // The document now holds another system (after New or Open): the pages
@@ -118,6 +122,8 @@ class R6200App : public QObject {
     pages::DlgGroup* group_page_ = nullptr;
     pages::DlgExConfig* ex_page_ = nullptr;
     pages::DlgMiConfig* mi_page_ = nullptr;
+    pages::DlgIPStationConfig* ip_station_page_ = nullptr;
+    pages::DlgStationConfig* station_page_ = nullptr;
     std::function<void(QWidget*)> password_change_;
     std::function<void(QWidget*)> clock_setting_;
     std::function<bool()> run_guard_;
