@@ -40,6 +40,7 @@
 #include "pages/network_entry_page.h"
 #include "pages/paging_page.h"
 #include "pages/remote_group_page.h"
+#include "pages/station_config_page.h"
 #include "pages/station_list_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
@@ -362,11 +363,14 @@ double Median(std::vector<double> values) {
 
 // Station table edits on the 80-exchange system, each against the same model
 // changes and notifications with no page showing (plus, for the collective
-// setup, a bare fill of the changed cells).
+// setup, a bare fill of the changed cells). With `station_tab`, the Station
+// tab is open beside the table, and its station lists (1280 numbers and
+// names) follow the edit before the time is taken.
 struct EditCase {
     const char* name;
     double max_ms;
     std::function<void(vr6200::pages::DlgStationList*, int run)> act;
+    bool station_tab = false;
 };
 
 void Renumber(vr6200::pages::DlgStationList* page, int run) {
@@ -414,11 +418,14 @@ void EditOneNumber(vr6200::pages::DlgStationList*, int run) {
     station->SetStaNo(run % 2 == 0 ? "9876" : "9875");
     station->SetChanged();
     station->NotifyObservers(vr6200::kHintStaNo);
+    Settle();  // the Station tab's lists follow on the next turn
 }
 
 std::vector<EditCase> EditCases() {
     return {{"Station table, collective setup of 1280", 1000.0, Renumber},
-            {"Station table, one station number edited", 10.0, EditOneNumber}};
+            {"Station table, one station number edited", 10.0, EditOneNumber},
+            {"  with the Station tab's lists, collective", 1000.0, Renumber, true},
+            {"  with the Station tab's lists, one number", 10.0, EditOneNumber, true}};
 }
 
 }  // namespace
@@ -533,17 +540,25 @@ int main(int argc, char** argv) {
     {
         auto table = std::make_unique<vr6200::pages::DlgStationList>();
         table->resize(kPageSize);
+        auto tab = std::make_unique<vr6200::pages::DlgStationConfig>();
+        tab->resize(kPageSize);
         for (const EditCase& edit_case : EditCases()) {
             std::vector<double> page_ms, model_ms;
             QElapsedTimer clock;
             for (int run = 0; run < runs; ++run) {
                 table->SetSystem(nullptr);
+                tab->Attach(nullptr);
                 Settle();
                 clock.start();
                 edit_case.act(nullptr, run);
                 model_ms.push_back(clock.nsecsElapsed() / 1e6);
                 table->SetSystem(&ExchangeSystem());
                 table->show();
+                if (edit_case.station_tab) {
+                    tab->Attach(&ExchangeSystem());
+                    tab->ChooseStation(40, 7);
+                    tab->show();
+                }
                 Settle();
                 clock.start();
                 edit_case.act(table.get(), run + 1);
@@ -559,6 +574,7 @@ int main(int argc, char** argv) {
             }
         }
         table->SetSystem(nullptr);
+        tab->Attach(nullptr);
     }
     if (missed.empty()) {
         std::printf("goals met\n");

@@ -22,7 +22,9 @@
 #include "model/model_names.h"
 #include "model/ports.h"
 #include "model/system.h"
+#include "pages/ip_station_page.h"
 #include "pages/mi_config_page.h"
+#include "pages/station_config_page.h"
 #include "pages/system_config_page.h"
 
 namespace {
@@ -66,6 +68,56 @@ bool ShootPagingAndGroupTabs(vr6200::app::R6200App& shell, const QDir& out) {
     view->Tabs()->setCurrentIndex(0);
     return saved;
 }
+// The "Station" tab on the demo's first exchange, with a few numbers, a group
+// call and a door station set in memory (nothing is saved), and the "IP
+// Station" tab on an in-memory system with two IP stations.
+bool ShootStationTabs(vr6200::app::R6200App& shell, const QDir& out) {
+    vr6200::System& system = *vr6200::GetSystem();
+    vr6200::Exchange* unit = system.GetExchange(1);
+    if (unit == nullptr || unit->GetStationCount() < 6) {
+        return false;
+    }
+    system.SetStaNoDigits(3);
+    for (int line = 1; line <= 6; ++line) {
+        unit->ChangeStationModel(line, line == 6 ? vr6200::kModelVR6290DS
+                                                 : vr6200::kModelVR6200MS);
+        vr6200::Station* station = unit->GetStation(line);
+        station->SetStaNo(std::to_string(100 + line));
+        station->SetStaName(line == 6 ? "Entrance" : "Room" + std::to_string(line));
+        station->NotifyObservers(vr6200::kHintStaNo);
+    }
+    vr6200::Station* first = unit->GetStation(1);
+    first->AddGroupMember(unit->GetStation(2));
+    first->AddGroupMember(unit->GetStation(3));
+    first->AddCalled(unit->GetStation(6));
+    first->SetMicLevel(3);
+    system.NotifyRebuilt();
+    Settle(200);
+    shell.StationPage()->ChooseStation(1, 1);
+    vr6200::app::ConfigView* view = shell.ConfigurationView();
+    view->Tabs()->setCurrentIndex(4);
+    Settle(300);
+    bool saved = shell.Frame()->grab().save(out.filePath("station_function.png"));
+    view->Tabs()->setCurrentIndex(0);
+
+    vr6200::VR6200System ip_system;
+    ip_system.Load();
+    ip_system.InsertUnit(1, vr6200::kModelVR6200EX);
+    ip_system.InsertUnit(2, vr6200::kModelVR6700MS);
+    ip_system.InsertUnit(3, vr6200::kModelVR6760DS);
+    ip_system.GetExchange(2)->SetExName("Office");
+    ip_system.GetExchange(2)->GetStation(1)->SetStaNo("21");
+    ip_system.GetExchange(2)->GetStation(1)->NotifyObservers(vr6200::kHintStaNo);
+    vr6200::pages::DlgIPStationConfig ip;
+    ip.Attach(&ip_system);
+    ip.resize(shell.Frame()->size());
+    ip.show();
+    ip.Tabs()->setCurrentIndex(2);
+    Settle(300);
+    saved = ip.grab().save(out.filePath("ip_station.png")) && saved;
+    return saved;
+}
+
 // The Multi Interface tab's pages, on a unit of an in-memory system (the
 // demo's units are exchanges): the tab index and the file.
 const GeneralShot kMultiInterfaceShots[] = {
@@ -146,6 +198,7 @@ int main(int argc, char** argv) {
     }
     shell.GeneralPage()->Tabs()->setCurrentIndex(0);
     saved = ShootPagingAndGroupTabs(shell, out) && saved;
+    saved = ShootStationTabs(shell, out) && saved;
     {
         vr6200::VR6200System mi_system;
         mi_system.Load();
