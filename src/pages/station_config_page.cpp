@@ -479,6 +479,26 @@ void DlgStationSelect::Refresh() {
         return;
     }
     ++list_refreshes_;
+    // Many entries at once (a collective setup): filled anew in one pass,
+    // which costs less than moving each entry of long lists.
+    constexpr size_t kRefillAbove = 64;
+    if (dirty_.size() > kRefillAbove) {
+        dirty_.clear();
+        number_of_.clear();
+        name_of_.clear();
+        keys_of_name_.clear();
+        numbers_.Reset();
+        names_.Reset();
+        if (System* system = CurrentSystem()) {
+            for (Exchange* unit : system->GetUnits()) {
+                if (InScope(unit)) {
+                    for (int line = 1; line <= unit->GetStationCount(); ++line) {
+                        ListStation(Key(unit->GetExId(), line));
+                    }
+                }
+            }
+        }
+    }
     for (int key : dirty_) {
         ListStation(key);
     }
@@ -491,6 +511,15 @@ void DlgStationSelect::OnSystemUpdate(Hint) {
 }
 
 void DlgStationSelect::OnWatchedUpdate(Observable* source, Hint hint) {
+    if (hint == kHintExName) {
+        // An IP station unit's name is its station's name.
+        auto* unit = dynamic_cast<Exchange*>(source);
+        if (unit != nullptr && unit->IsIpStationUnit() != 0) {
+            dirty_.insert(Key(unit->GetExId(), 1));
+            ScheduleRefresh();
+        }
+        return;
+    }
     if (hint != kHintStaNo && hint != kHintStaName) {
         return;
     }

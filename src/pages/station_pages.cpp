@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "model/all_station.h"
 #include "model/exchange.h"
@@ -497,7 +498,7 @@ bool DlgStnFunction::WriteTransfer(Transfer t, const QString& text) {
         Refuse(InvalidStationMessage());
         return false;
     }
-    if ((station->*kTransferDefs[t].set)(target) == 0) {
+    if (std::invoke(kTransferDefs[t].set, *station, target) == 0) {
         return false;
     }
     Edited(true);
@@ -513,7 +514,7 @@ void DlgStnFunction::ChooseReceipt(int mode) {
 
 void DlgStnFunction::ClickFlag(Flag flag, bool on) {
     if (Station* s = Shown(); s != nullptr && !Rebuilding()) {
-        (s->*kFlagDefs[flag].set)(on ? 1 : 0);
+        std::invoke(kFlagDefs[flag].set, *s, on ? 1 : 0);
         Edited();
     }
 }

@@ -154,6 +154,37 @@ TEST_F(StationTabTest, ListsChooseTheSameStationByLineNumberOrName) {
     EXPECT_EQ(dialog->NumberList()->currentText(), "23");
 }
 
+// A collective setup changes every station in one turn: the lists follow
+// once, in slot order, with each name once.
+TEST_F(StationTabTest, ListsFollowAChangeOfEveryStation) {
+    Open({kModelVR6200EX, kModelVR6200EX, kModelVR6200EX, kModelVR6200EX, kModelVR6200EX});
+    ASSERT_EQ(system->SetStaNoDigits(3), 1);
+    const int rebuilds = dialog->ListRebuilds();
+    const int refreshes = dialog->ListRefreshes();
+    for (int slot = 1; slot <= 5; ++slot) {
+        for (int line = 1; line <= 16; ++line) {
+            const int n = (slot - 1) * 16 + line;
+            Number(slot, line, std::to_string(900 - n),
+                   n % 2 == 0 ? "Even" : "Odd" + std::to_string(n));
+        }
+    }
+    Settle();
+    EXPECT_EQ(dialog->ListRebuilds(), rebuilds);
+    EXPECT_EQ(dialog->ListRefreshes(), refreshes + 1);
+    ASSERT_EQ(dialog->NumberList()->count(), 81);
+    EXPECT_EQ(dialog->NumberList()->itemText(1), "899");
+    EXPECT_EQ(dialog->NumberList()->itemText(80), "820");
+    EXPECT_EQ(dialog->NameList()->count(), 1 + 1 + 40);
+    EXPECT_EQ(dialog->NameList()->itemText(1), "Odd1");
+    EXPECT_EQ(dialog->NameList()->itemText(2), "Even");
+    ASSERT_TRUE(dialog->ChooseName("Even"));
+    EXPECT_EQ(dialog->ShownLine(), 2);
+    ASSERT_TRUE(dialog->ChooseNumber("820"));
+    EXPECT_EQ(dialog->ShownSlot(), 5);
+    EXPECT_EQ(dialog->ShownLine(), 16);
+    EXPECT_EQ(dialog->NameList()->currentText(), "Even");
+}
+
 TEST_F(StationTabTest, StationNumberFieldsCheckTheirEntries) {
     Open({kModelVR6200EX});
     for (int line = 1; line <= 16; ++line) {
@@ -449,6 +480,12 @@ TEST_F(StationTabTest, IpStationTabShowsUnitAndStationPages) {
     EXPECT_EQ(dialog->LineList(), nullptr);
     EXPECT_EQ(dialog->ShownSlot(), 2);
     EXPECT_EQ(static_cast<StationPage*>(dialog->Page(2))->Shown(), Sta(2, 1));
+
+    // Renaming the unit renames its station.
+    ASSERT_EQ(system->GetExchange(2)->SetExName("Office"), 1);
+    system->GetExchange(2)->NotifyObservers(kHintExName);
+    Settle();
+    EXPECT_EQ(dialog->NameList()->currentText(), "Office");
 
     ASSERT_TRUE(dialog->ChooseUnit(0));
     Settle();

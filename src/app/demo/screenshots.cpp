@@ -79,8 +79,7 @@ bool ShootStationTabs(vr6200::app::R6200App& shell, const QDir& out) {
     }
     system.SetStaNoDigits(3);
     for (int line = 1; line <= 6; ++line) {
-        unit->ChangeStationModel(line, line == 6 ? vr6200::kModelVR6290DS
-                                                 : vr6200::kModelVR6200MS);
+        unit->ChangeStationModel(line, line == 6 ? vr6200::kModelVR6290DS : vr6200::kModelVR6200MS);
         vr6200::Station* station = unit->GetStation(line);
         station->SetStaNo(std::to_string(100 + line));
         station->SetStaName(line == 6 ? "Entrance" : "Room" + std::to_string(line));
