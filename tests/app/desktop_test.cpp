@@ -26,6 +26,7 @@
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "pages/station_config_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
 #include "sim/web/web_sim.h"
@@ -480,6 +481,8 @@ TEST_F(DesktopRunTest, EveryPageFollowsReplacementsDownloadCloseNewAndOpen) {
     view->UploadAction()->trigger();  // the units now hold EX1, EX2
     ASSERT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
 
+    // The Station tab shows a station of the unit whose model changes.
+    ASSERT_TRUE(shell_->StationPage()->ChooseStation(2, 1));
     // A model change replaces the unit object every page watches.
     ASSERT_NE(system_.ChangeExchangeModel(2, kModelVR6200MI), nullptr);
     system_.GetExchange(1)->SetExName("LOCAL");
@@ -487,6 +490,7 @@ TEST_F(DesktopRunTest, EveryPageFollowsReplacementsDownloadCloseNewAndOpen) {
     // A unit of a new model takes that model's default name.
     EXPECT_EQ(equipment_names(), (std::vector<std::string>{"LOCAL", "VR6200MI"}));
     show_every_page();
+    EXPECT_EQ(shell_->StationPage()->ShownSlot(), 1);  // the multi-interface unit has none
 
     boxes_.Answer(MsgAnswer::Yes);
     view->DownloadAction()->trigger();
