@@ -208,7 +208,10 @@ std::optional<ImportError> Flatten(const Json& value, const std::string& path,
 }  // namespace
 
 std::string ExportJson(System& system) {
-    const std::vector<Setting> settings = ListSettings(system);
+    return SettingsJson(ListSettings(system));
+}
+
+std::string SettingsJson(const std::vector<Setting>& settings) {
     std::string out;
     out.reserve(settings.size() * 40);
     out += "{";

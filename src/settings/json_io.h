@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vr6200 {
 class System;
@@ -27,6 +28,10 @@ inline constexpr int kSchemaVersion = 1;
 
 // The system as JSON text (ends with a line end).
 std::string ExportJson(System& system);
+
+struct Setting;
+// Some settings (in the table's order) in the same form.
+std::string SettingsJson(const std::vector<Setting>& settings);
 
 struct ImportError {
     std::string json_path;  // JSON pointer, "/unit/3/ip_address"; empty for the document
