@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "settings/settings.h"
@@ -287,8 +288,9 @@ std::optional<ImportError> ImportJson(System& system, std::string_view text) {
         if (it.key() == "schema_version") {
             continue;
         }
-        if (it.key().empty() || it.key().find('.') != std::string::npos ||
-            !it.value().is_object()) {
+        static const std::set<std::string> kObjects = {"system", "unit",  "station",
+                                                       "zone",   "group", "remote"};
+        if (kObjects.count(it.key()) == 0 || !it.value().is_object()) {
             return ImportError{"/" + it.key(), "unknown key"};
         }
         if (auto error = Flatten(it.value(), it.key(), assignments)) {

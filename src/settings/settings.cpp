@@ -1804,6 +1804,12 @@ std::string ApplyOne(System& system, const ParsedPath& p, const std::string& val
             refusal = "no setting " + p.field + " here";
             return;
         }
+        // The present value is a success that changes nothing (as the model's own
+        // setters take it), also where the setter refuses it as a new value (an
+        // unset sync source 0.0.0.0).
+        if (field->get(system, object) == value) {
+            return;
+        }
         refusal = field->set(system, object, value);
     });
     return refusal;
