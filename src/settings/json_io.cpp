@@ -11,8 +11,6 @@ namespace vr6200::settings {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 void AppendString(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -115,96 +113,244 @@ const char* Expected(ValueKind kind) {
     }
 }
 
-// The JSON value as the setting's text form; nullopt when its type does not fit.
-std::optional<std::string> TextOf(const Json& value, ValueKind kind, std::string& error) {
-    switch (kind) {
-        case ValueKind::kNumber:
-            if (value.is_number_integer()) {
-                return value.dump();
-            }
-            return std::nullopt;
-        case ValueKind::kFlag:
-            if (value.is_boolean()) {
-                return FormatFlag(value.get<bool>());
-            }
-            return std::nullopt;
-        case ValueKind::kTextList:
-        case ValueKind::kNumberList: {
-            if (!value.is_array()) {
-                return std::nullopt;
-            }
-            std::vector<std::string> items;
-            for (const Json& item : value) {
-                if (kind == ValueKind::kNumberList) {
-                    if (!item.is_number_integer()) {
-                        return std::nullopt;
-                    }
-                    items.push_back(item.dump());
-                    continue;
-                }
-                if (!item.is_string()) {
-                    return std::nullopt;
-                }
-                const std::string& text = item.get_ref<const std::string&>();
-                std::optional<std::string> model = Utf8ToModel(text);
-                if (!model || text.find(',') != std::string::npos) {
-                    error = "list item \"" + text + "\" cannot be taken";
-                    return std::nullopt;
-                }
-                items.push_back(*model);
-            }
-            return JoinList(items);
-        }
-        case ValueKind::kText:
-        default: {
-            if (!value.is_string()) {
-                return std::nullopt;
-            }
-            std::optional<std::string> model = Utf8ToModel(value.get_ref<const std::string&>());
-            if (!model) {
-                error = "characters beyond U+00FF cannot be kept";
-            }
-            return model;
-        }
-    }
-}
+// Reads the document as a stream of events and turns its leaves into assignments,
+// checking each value's type against its path: no tree is built.
+class Flattener : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::vector<Assignment> assignments;
+    std::optional<ImportError> error;  // the first one found
+    std::optional<ImportError> malformed;
+    std::optional<long long> version;
+    bool version_seen = false;
+    bool version_bad = false;
 
-// Collects the leaves under `value` as assignments.
-std::optional<ImportError> Flatten(const Json& value, const std::string& path,
-                                   std::vector<Assignment>& out) {
-    if (value.is_object() && !path.empty()) {
-        // An object is a prefix; its members carry the rest of the path.
-        std::string probe;
-        if (DescribePath(path, probe)) {
-            return ImportError{
-                Pointer(path),
-                "expected " + std::string(Expected(DescribePath(path, probe)->kind))};
+    bool null() override { return Scalar("null", {}); }
+    bool boolean(bool value) override { return Scalar("flag", FormatFlag(value)); }
+    bool number_integer(number_integer_t value) override {
+        return Number(static_cast<long long>(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value > 0x7FFFFFFFFFFFFFFFull) {
+            return Scalar("number", {});
         }
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key().empty() || it.key().find('.') != std::string::npos) {
-                return ImportError{Pointer(path) + "/" + it.key(), "unknown key"};
-            }
-            if (auto error = Flatten(it.value(), path + "." + it.key(), out)) {
-                return error;
+        return Number(static_cast<long long>(value));
+    }
+    bool number_float(number_float_t, const string_t&) override { return Scalar("number", {}); }
+    bool string(string_t& value) override { return Scalar("string", value); }
+    bool binary(binary_t&) override { return Scalar("binary", {}); }
+
+    bool start_object(std::size_t) override {
+        if (in_array_) {
+            Fail("expected " + std::string(Expected(array_kind_)));
+            ++ignored_depth_;
+        } else if (ignored_depth_ > 0 || (keys_.empty() && started_)) {
+            ++ignored_depth_;
+        } else if (!keys_.empty()) {
+            std::string probe;
+            if (const auto info = DescribePath(Path(), probe)) {
+                Fail("expected " + std::string(Expected(info->kind)));
+                ++ignored_depth_;
+            } else if (keys_.size() == 1 && kObjects.count(keys_.front()) == 0) {
+                Fail("unknown key");
+                ++ignored_depth_;
             }
         }
-        return std::nullopt;
+        started_ = true;
+        objects_.push_back(keys_.size());
+        return true;
     }
-    std::string error;
-    const std::optional<PathInfo> info = DescribePath(path, error);
-    if (!info) {
-        return ImportError{Pointer(path), "unknown key (" + error + ")"};
+    bool key(string_t& value) override {
+        if (objects_.size() > 0 && keys_.size() > objects_.back()) {
+            keys_.pop_back();  // the previous member's key
+        }
+        keys_.push_back(value);
+        if (ignored_depth_ == 0 && (value.empty() || value.find('.') != std::string::npos)) {
+            Fail("unknown key");
+        }
+        return true;
     }
-    std::string detail;
-    std::optional<std::string> text = TextOf(value, info->kind, detail);
-    if (!text) {
-        return ImportError{Pointer(path), detail.empty()
-                                              ? "expected " + std::string(Expected(info->kind))
-                                              : detail};
+    bool end_object() override {
+        while (keys_.size() > objects_.back()) {
+            keys_.pop_back();
+        }
+        objects_.pop_back();
+        if (ignored_depth_ > 0) {
+            --ignored_depth_;
+        }
+        return true;
     }
-    out.push_back({path, std::move(*text)});
-    return std::nullopt;
-}
+    bool start_array(std::size_t) override {
+        if (in_array_ || ignored_depth_ > 0) {
+            if (in_array_) {
+                Fail("expected " + std::string(Expected(array_kind_)));
+            }
+            ++ignored_depth_;
+            nested_arrays_.push_back(true);
+            return true;
+        }
+        nested_arrays_.push_back(false);
+        std::string detail;
+        const std::optional<PathInfo> info = Leaf(detail);
+        if (!info) {
+            ++ignored_depth_;
+            nested_arrays_.back() = true;
+            return true;
+        }
+        if (info->kind != ValueKind::kTextList && info->kind != ValueKind::kNumberList) {
+            Fail("expected " + std::string(Expected(info->kind)));
+            ++ignored_depth_;
+            nested_arrays_.back() = true;
+            return true;
+        }
+        in_array_ = true;
+        array_kind_ = info->kind;
+        items_.clear();
+        return true;
+    }
+    bool end_array() override {
+        const bool ignored = nested_arrays_.back();
+        nested_arrays_.pop_back();
+        if (ignored) {
+            --ignored_depth_;
+            return true;
+        }
+        in_array_ = false;
+        Add(JoinList(items_));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& failure) override {
+        malformed = ImportError{"", std::string("malformed JSON: ") + failure.what()};
+        return false;
+    }
+
+  private:
+    static inline const std::set<std::string> kObjects = {"system", "unit",  "station",
+                                                          "zone",   "group", "remote"};
+
+    std::string Path() const {
+        std::string path;
+        for (const std::string& key : keys_) {
+            if (!path.empty()) {
+                path += '.';
+            }
+            path += key;
+        }
+        return path;
+    }
+
+    void Fail(const std::string& message) {
+        if (!error) {
+            std::string pointer;
+            for (const std::string& key : keys_) {
+                pointer += '/';
+                for (char c : key) {
+                    pointer += c == '~'   ? std::string("~0")
+                               : c == '/' ? std::string("~1")
+                                          : std::string(1, c);
+                }
+            }
+            error = ImportError{pointer, message};
+        }
+    }
+
+    // The setting the current key names; nullopt (and the failure noted) when none.
+    std::optional<PathInfo> Leaf(std::string& detail) {
+        if (keys_.empty()) {
+            Fail("expected a JSON object");
+            return std::nullopt;
+        }
+        const std::optional<PathInfo> info = DescribePath(Path(), detail);
+        if (!info) {
+            Fail("unknown key (" + detail + ")");
+        }
+        return info;
+    }
+
+    bool Number(long long value) {
+        if (!in_array_ && ignored_depth_ == 0 && keys_.size() == 1 &&
+            keys_.front() == "schema_version") {
+            version_seen = true;
+            version = value;
+            return true;
+        }
+        if (in_array_) {
+            if (array_kind_ != ValueKind::kNumberList) {
+                Fail("expected " + std::string(Expected(array_kind_)));
+            }
+            items_.push_back(std::to_string(value));
+            return true;
+        }
+        return Scalar("integer", std::to_string(value));
+    }
+
+    bool Scalar(const std::string& type, const std::string& text) {
+        if (ignored_depth_ > 0) {
+            return true;
+        }
+        if (!in_array_ && keys_.size() == 1 && keys_.front() == "schema_version") {
+            version_seen = true;
+            version_bad = true;
+            return true;
+        }
+        if (in_array_) {
+            if (array_kind_ != ValueKind::kTextList || type != "string") {
+                Fail("expected " + std::string(Expected(array_kind_)));
+                return true;
+            }
+            const std::optional<std::string> model = Utf8ToModel(text);
+            if (!model || text.find(',') != std::string::npos) {
+                Fail("list item \"" + text + "\" cannot be taken");
+                return true;
+            }
+            items_.push_back(*model);
+            return true;
+        }
+        if (keys_.empty()) {
+            Fail("expected a JSON object");
+            started_ = true;
+            return true;
+        }
+        std::string detail;
+        const std::optional<PathInfo> info = Leaf(detail);
+        if (!info) {
+            return true;
+        }
+        const bool fits = (info->kind == ValueKind::kText && type == "string") ||
+                          (info->kind == ValueKind::kNumber && type == "integer") ||
+                          (info->kind == ValueKind::kFlag && type == "flag");
+        if (!fits) {
+            Fail("expected " + std::string(Expected(info->kind)));
+            return true;
+        }
+        if (info->kind == ValueKind::kText) {
+            const std::optional<std::string> model = Utf8ToModel(text);
+            if (!model) {
+                Fail("characters beyond U+00FF cannot be kept");
+                return true;
+            }
+            Add(*model);
+            return true;
+        }
+        Add(text);
+        return true;
+    }
+
+    void Add(std::string value) {
+        if (!error) {
+            assignments.push_back({Path(), std::move(value)});
+        }
+    }
+
+    std::vector<std::string> keys_;
+    std::vector<size_t> objects_;  // how many keys were open when each object began
+    std::vector<bool> nested_arrays_;
+    std::vector<std::string> items_;
+    ValueKind array_kind_ = ValueKind::kText;
+    bool in_array_ = false;
+    bool started_ = false;
+    int ignored_depth_ = 0;
+};
 
 }  // namespace
 
@@ -264,40 +410,32 @@ std::string SettingsJson(const std::vector<Setting>& settings) {
 }
 
 std::optional<ImportError> ImportJson(System& system, std::string_view text) {
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        return ImportError{"", std::string("malformed JSON: ") + error.what()};
+    Flattener flattener;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &flattener);
+    if (flattener.malformed) {
+        return flattener.malformed;
     }
-    if (!document.is_object()) {
-        return ImportError{"", "expected a JSON object"};
-    }
-    const auto version = document.find("schema_version");
-    if (version == document.end()) {
+    if (!flattener.version_seen) {
+        if (flattener.error && flattener.error->json_path.empty()) {
+            return flattener.error;  // not an object at all
+        }
         return ImportError{"/schema_version", "missing: this program reads schema version " +
                                                   std::to_string(kSchemaVersion)};
     }
-    if (!version->is_number_integer() || version->get<long long>() != kSchemaVersion) {
-        return ImportError{"/schema_version", "schema version " + version->dump() +
-                                                  " is not supported (this program reads " +
-                                                  std::to_string(kSchemaVersion) + ")"};
+    if (flattener.version_bad || flattener.version != kSchemaVersion) {
+        return ImportError{"/schema_version",
+                           "schema version " +
+                               (flattener.version_bad ? std::string("of another type")
+                                                      : std::to_string(*flattener.version)) +
+                               " is not supported (this program reads " +
+                               std::to_string(kSchemaVersion) + ")"};
     }
-    std::vector<Assignment> assignments;
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() == "schema_version") {
-            continue;
-        }
-        static const std::set<std::string> kObjects = {"system", "unit",  "station",
-                                                       "zone",   "group", "remote"};
-        if (kObjects.count(it.key()) == 0 || !it.value().is_object()) {
-            return ImportError{"/" + it.key(), "unknown key"};
-        }
-        if (auto error = Flatten(it.value(), it.key(), assignments)) {
-            return error;
-        }
+    if (flattener.error) {
+        return flattener.error;
     }
-    if (const std::optional<Refusal> refusal = Apply(system, assignments)) {
+    // A new system is thrown away on a refusal: nothing to undo.
+    if (const std::optional<Refusal> refusal =
+            Apply(system, flattener.assignments, /*undo_on_refusal=*/false)) {
         return ImportError{Pointer(refusal->path), refusal->message};
     }
     return std::nullopt;

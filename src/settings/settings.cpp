@@ -1815,6 +1815,29 @@ std::string ApplyOne(System& system, const ParsedPath& p, const std::string& val
     return refusal;
 }
 
+std::optional<PathInfo> DescribeParsed(std::string_view path, ParsedPath& parsed,
+                                       std::string& error) {
+    if (!ParsePath(path, false, parsed, error)) {
+        return std::nullopt;
+    }
+    std::optional<PathInfo> info;
+    WithFields(parsed.scope, [&](const auto& fields) {
+        if (const auto* field = FindField(fields, parsed.field)) {
+            info = PathInfo{field->kind, field->phase};
+        }
+        return 0;
+    });
+    if (!info) {
+        error = "unknown setting " + parsed.field + " in " + std::string(path);
+    }
+    return info;
+}
+
+std::optional<int> ParsedPhase(std::string_view path, ParsedPath& parsed, std::string& error) {
+    const std::optional<PathInfo> info = DescribeParsed(path, parsed, error);
+    return info ? std::optional<int>(info->phase) : std::nullopt;
+}
+
 }  // namespace
 
 std::string ModelToUtf8(std::string_view text) {
@@ -1895,20 +1918,7 @@ std::vector<std::string> SplitList(std::string_view text) {
 
 std::optional<PathInfo> DescribePath(std::string_view path, std::string& error) {
     ParsedPath parsed;
-    if (!ParsePath(path, false, parsed, error)) {
-        return std::nullopt;
-    }
-    std::optional<PathInfo> info;
-    WithFields(parsed.scope, [&](const auto& fields) {
-        if (const auto* field = FindField(fields, parsed.field)) {
-            info = PathInfo{field->kind, field->phase};
-        }
-        return 0;
-    });
-    if (!info) {
-        error = "unknown setting " + parsed.field + " in " + std::string(path);
-    }
-    return info;
+    return DescribeParsed(path, parsed, error);
 }
 
 std::vector<Setting> ListSettings(System& system) {
@@ -1975,7 +1985,8 @@ std::vector<Setting> GetSettings(System& system, std::string_view path, std::str
     return out;
 }
 
-std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assignments) {
+std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assignments,
+                             bool undo_on_refusal) {
     struct Item {
         const Assignment* assignment;
         ParsedPath parsed;
@@ -1985,12 +1996,12 @@ std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assi
     items.reserve(assignments.size());
     for (const Assignment& assignment : assignments) {
         std::string error;
-        const std::optional<PathInfo> info = DescribePath(assignment.path, error);
-        if (!info) {
+        Item item{&assignment, {}, 0};
+        const std::optional<int> phase = ParsedPhase(assignment.path, item.parsed, error);
+        if (!phase) {
             return Refusal{assignment.path, error};
         }
-        Item item{&assignment, {}, info->phase};
-        ParsePath(assignment.path, false, item.parsed, error);
+        item.phase = *phase;
         items.push_back(std::move(item));
     }
     // Units are added behind the last one: their models in slot order.
@@ -2003,6 +2014,13 @@ std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assi
     // and its value before the change, newest last.
     std::vector<std::pair<ParsedPath, std::string>> undo;
     for (const Item& item : items) {
+        if (!undo_on_refusal) {
+            const std::string refusal = ApplyOne(system, item.parsed, item.assignment->value);
+            if (!refusal.empty()) {
+                return Refusal{item.assignment->path, refusal};
+            }
+            continue;
+        }
         ParsedPath canonical = item.parsed;
         if (canonical.scope == Scope::kStation || canonical.scope == Scope::kRemote) {
             std::string ignored;

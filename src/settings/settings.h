@@ -71,7 +71,10 @@ std::vector<Setting> GetSettings(System& system, std::string_view path, std::str
 // Applies the assignments in the table's order of kinds (stable within a kind):
 // all of them, or, on the first refusal, none (the applied ones are undone).
 // Observers hear each change as from the pages.
-std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assignments);
+// undo_on_refusal false: a refusal leaves the system partly changed (for a new
+// system that the caller throws away then).
+std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assignments,
+                             bool undo_on_refusal = true);
 
 // One line per field for --help and the README.
 std::string FieldHelp();
