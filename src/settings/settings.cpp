@@ -717,9 +717,18 @@ std::string GroupOf(const Member& member) {
     return group != nullptr ? N(group->GetNumber()) : "";
 }
 
-std::string SetGroupOf(System& s, BlockGroupMember& member, Observable& object,
-                       const std::string& v) {
+// A block group number, or empty for none (as a member can be after its unit was
+// replaced).
+std::string MoveToGroup(System& s, BlockGroupMember& member, const std::string& v) {
     const int max = s.GetMaxBlockGroup();
+    if (v.empty()) {
+        if (BlockGroup* old = member.GetBlockGroup()) {
+            old->RemoveMember(&member);
+            old->SetChanged();
+            old->NotifyObservers(kHintMembers);
+        }
+        return {};
+    }
     long long number = 0;
     if (!ParseInt(v, number) || number < 0 || number > max) {
         return RangeMessage(0, max);
@@ -730,7 +739,13 @@ std::string SetGroupOf(System& s, BlockGroupMember& member, Observable& object,
         group->SetChanged();
         group->NotifyObservers(kHintMembers);
     }
-    return Notified(object, nullptr, 1, {});
+    return {};
+}
+
+std::string SetGroupOf(System& s, BlockGroupMember& member, Observable& object,
+                       const std::string& v) {
+    const std::string refusal = MoveToGroup(s, member, v);
+    return refusal.empty() ? Notified(object, nullptr, 1, {}) : refusal;
 }
 
 std::string ZoneOf(const Paging* zone) {
@@ -802,7 +817,8 @@ const std::vector<Field<AudioIn>>& AudioInFields() {
              }
              return Notified(p, kHintAudioIn, p.SetPagingZone(zone), {});
          }},
-        {"group", ValueKind::kText, kPhaseReferences, "group-blocking group 0 to 31",
+        {"group", ValueKind::kText, kPhaseReferences,
+         "group-blocking group 0 to 31, or empty for none",
          [](System&, AudioIn& p) { return GroupOf(p); },
          [](System& s, AudioIn& p, const std::string& v) { return SetGroupOf(s, p, p, v); }},
     };
@@ -898,22 +914,10 @@ const std::vector<Field<ContactOut>>& ContactOutFields() {
                      return std::string();
              }
          }},
-        {"group", ValueKind::kText, kPhaseReferences, "group-blocking group 0 to 31",
+        {"group", ValueKind::kText, kPhaseReferences,
+         "group-blocking group 0 to 31, or empty for none",
          [](System&, ContactOut& p) { return GroupOf(p); },
-         [](System& s, ContactOut& p, const std::string& v) {
-             const int max = s.GetMaxBlockGroup();
-             long long number = 0;
-             if (!ParseInt(v, number) || number < 0 || number > max) {
-                 return RangeMessage(0, max);
-             }
-             BlockGroup* group = s.GetBlockGroup(static_cast<int>(number));
-             if (p.GetBlockGroup() != group) {
-                 group->MoveMember(&p);
-                 group->SetChanged();
-                 group->NotifyObservers(kHintMembers);
-             }
-             return std::string();
-         }},
+         [](System& s, ContactOut& p, const std::string& v) { return MoveToGroup(s, p, v); }},
     };
     return fields;
 }
@@ -1097,7 +1101,8 @@ std::vector<Field<Station>> MakeStationFields() {
          [](System&, Station& st, const std::string& v) {
              return Notified(st, kHintStaName, st.SetStaName(v), kName8);
          }},
-        {"group", ValueKind::kText, kPhaseReferences, "group-blocking group 0 to 31",
+        {"group", ValueKind::kText, kPhaseReferences,
+         "group-blocking group 0 to 31, or empty for none",
          [](System&, Station& st) { return GroupOf(st); },
          [](System& s, Station& st, const std::string& v) { return SetGroupOf(s, st, st, v); }},
         {"incoming_call", ValueKind::kText, kPhaseValues,

@@ -76,6 +76,7 @@ TEST_F(SettingsTest, AcceptedValuesReadBackAsTheyAreShown) {
         {"station.1:2.dial_0", "10", nullptr},  // a door station calls master 10
         {"station.1:1.monitor_2", ",20", ",2:1"},
         {"station.1:1.group", "5", nullptr},
+        {"unit.3.contact_out.2.group", "", nullptr},  // in no group
         {"station.1:1.door_remote", "3:16", nullptr},
         {"station.4:1.name", "Gate", nullptr},
         {"zone.12.name", "Hall", nullptr},
