@@ -2007,6 +2007,11 @@ std::optional<Refusal> Apply(System& system, const std::vector<Assignment>& assi
             return Refusal{assignment.path, error};
         }
         item.phase = *phase;
+        // A removed unit's data cannot be brought back: alone, a removal needs no undo.
+        if (undo_on_refusal && assignments.size() > 1 && item.parsed.scope == Scope::kUnit &&
+            item.parsed.field == "model" && assignment.value == kModelNone) {
+            return Refusal{assignment.path, "A unit is removed by an assignment of its own."};
+        }
         items.push_back(std::move(item));
     }
     // Units are added behind the last one: their models in slot order.

@@ -69,7 +69,8 @@ std::vector<Setting> ListSettings(System& system);
 std::vector<Setting> GetSettings(System& system, std::string_view path, std::string& error);
 
 // Applies the assignments in the table's order of kinds (stable within a kind):
-// all of them, or, on the first refusal, none (the applied ones are undone).
+// all of them, or, on the first refusal, none (the applied ones are undone). A unit
+// is removed (unit.N.model=NONE) by a call of its own.
 // Observers hear each change as from the pages.
 // undo_on_refusal false: a refusal leaves the system partly changed (for a new
 // system that the caller throws away then).

@@ -223,6 +223,12 @@ TEST_F(SettingsTest, UnitsAreAddedBehindTheLastAndRemovedByNone) {
     ASSERT_FALSE(Apply(system_, {{"unit.6.model", "VR-6760DS"}, {"unit.5.model", "VR-6200EX"}}));
     EXPECT_EQ(Get("unit.6.model"), "VR-6760DS");
     EXPECT_TRUE(Apply(system_, {{"unit.8.model", "VR-6200EX"}}));  // a gap
+    const std::string before = files::DumpModel(system_);
+    const std::optional<Refusal> together =
+        Apply(system_, {{"unit.5.model", "NONE"}, {"unit.1.name", "A"}});
+    ASSERT_TRUE(together);
+    EXPECT_EQ(together->message, "A unit is removed by an assignment of its own.");
+    EXPECT_EQ(files::DumpModel(system_), before);
     ASSERT_FALSE(Apply(system_, {{"unit.5.model", "NONE"}}));
     EXPECT_EQ(system_.GetUnitCount(), 5);
     EXPECT_EQ(Get("unit.5.model"), "VR-6760DS");
