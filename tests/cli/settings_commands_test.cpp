@@ -133,14 +133,35 @@ TEST_F(SettingsCommandsTest, ExportImportMakesTheSameSystemUnderANewName) {
     const auto before = Disk();
     EXPECT_EQ(Cli({"import", (workdir_ / "plant.json").string(), "Copy"}).exit_code, 2);
     EXPECT_EQ(Disk(), before);
-    std::ofstream(workdir_ / "bad.json") << R"({"schema_version": 1, "unit": {"1": {"model": )"
-                                            R"("VR-6200EX", "tcp_port": 70000}}})";
-    const auto with_bad = Disk();
-    const ProcessResult bad = Cli({"import", (workdir_ / "bad.json").string(), "Bad"});
-    EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_THAT(bad.err, HasSubstr("/unit/1/tcp_port: Enter number. (1-65532)"));
-    EXPECT_EQ(Disk(), with_bad);
-    EXPECT_FALSE(std::filesystem::exists(workdir_ / "Bad"));
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bad_documents[] = {
+        {R"({"schema_version": 1, "unit": {"1": {"model": "VR-6200EX", "tcp_port": 70000}}})",
+         "bad.json: /unit/1/tcp_port: Enter number. (1-65532)"},
+        {R"({"schema_version": 1, "unit": {"1": {"model": "VR-6200EX", "napt": 1}}})",
+         "/unit/1/napt: expected true or false"},
+        {R"({"schema_version": 1, "unit": {"1": {"model": "VR-6200EX", "colour": "red"}}})",
+         "/unit/1/colour: unknown key"},
+        {R"({"schema_version": 3, "system": {}})", "/schema_version: schema version 3"},
+        {R"({"schema_version": 1, "system": {"name": "A")", "malformed JSON"},
+    };
+    for (const Bad& document : bad_documents) {
+        std::ofstream(workdir_ / "bad.json", std::ios::trunc) << document.text;
+        const auto with_bad = Disk();
+        const ProcessResult bad = Cli({"import", (workdir_ / "bad.json").string(), "Bad"});
+        EXPECT_EQ(bad.exit_code, 2) << document.text;
+        EXPECT_THAT(bad.err, HasSubstr(document.message));
+        EXPECT_EQ(Disk(), with_bad);
+        EXPECT_FALSE(std::filesystem::exists(workdir_ / "Bad"));
+    }
+
+    // get --json: the same form as the export, for the settings asked for.
+    const ProcessResult as_json = Run({"--json", "get", "Copy", "station.1:1.group_call"});
+    ASSERT_EQ(as_json.exit_code, 0) << as_json.err;
+    EXPECT_EQ(nlohmann::json::parse(as_json.out)["station"]["1:1"]["group_call"],
+              nlohmann::json::array({"1:2"}));
 }
 
 TEST_F(SettingsCommandsTest, HelpListsThePaths) {
