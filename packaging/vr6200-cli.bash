@@ -28,21 +28,21 @@ _vr6200_cli()
     local global_opts="-C --workdir --broadcast --udp-port --bind --connect-to
         --loopback-only --password --no-prompt --force --json --help --version"
     local commands="systems new show upload download clock passwd station-passwd
-        scan netset assign"
+        scan netset assign set get export import"
 
     case $prev in
         -C | --workdir)
             _filedir -d
             return
             ;;
-        --csv)
+        --csv | -o | --output)
             _filedir
             return
             ;;
         --broadcast | --udp-port | --bind | --connect-to | --password | \
             --exchanges | --multi-interfaces | --ip-stations | --new-name | \
             --new-password | --old | --new | --ip | --mask | --gateway | \
-            --web-port | --name | --start | --count)
+            --web-port | --name | --start | --count | --first-ip)
             return
             ;;
     esac
@@ -55,7 +55,8 @@ _vr6200_cli()
             -C | --workdir | --broadcast | --udp-port | --bind | --connect-to | \
                 --password | --exchanges | --multi-interfaces | --ip-stations | \
                 --new-name | --new-password | --old | --new | --csv | --ip | \
-                --mask | --gateway | --web-port | --name | --start | --count)
+                --mask | --gateway | --web-port | --name | --start | --count | \
+                --first-ip | -o | --output)
                 ((i++))
                 ;;
             -*) ;;
@@ -68,7 +69,8 @@ _vr6200_cli()
 
     local command_opts=""
     case $command in
-        new) command_opts="--exchanges --multi-interfaces --ip-stations" ;;
+        new) command_opts="--exchanges --multi-interfaces --ip-stations --first-ip" ;;
+        export) command_opts="--output" ;;
         passwd) command_opts="--new-name --new-password" ;;
         station-passwd) command_opts="--old --new" ;;
         scan) command_opts="--csv" ;;
@@ -85,7 +87,7 @@ _vr6200_cli()
         "")
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             ;;
-        show | upload | download | clock | passwd | station-passwd)
+        show | upload | download | clock | passwd | station-passwd | set | get | export)
             COMPREPLY=($(compgen -W "$(_vr6200_cli_systems)" -- "$cur"))
             ;;
     esac

@@ -105,6 +105,10 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeScanCommand());
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());
+    commands.push_back(MakeSetCommand());
+    commands.push_back(MakeGetCommand());
+    commands.push_back(MakeExportCommand());
+    commands.push_back(MakeImportCommand());
     return commands;
 }
 

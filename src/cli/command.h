@@ -54,4 +54,10 @@ std::unique_ptr<Command> MakeScanCommand();
 std::unique_ptr<Command> MakeNetsetCommand();
 std::unique_ptr<Command> MakeAssignCommand();
 
+// The commands that edit stored systems by setting (settings_commands.cpp).
+std::unique_ptr<Command> MakeSetCommand();
+std::unique_ptr<Command> MakeGetCommand();
+std::unique_ptr<Command> MakeExportCommand();
+std::unique_ptr<Command> MakeImportCommand();
+
 }  // namespace vr6200::cli

@@ -11,6 +11,7 @@
 #include "files/system_file.h"
 #include "model/ipv4.h"
 #include "model/system.h"
+#include "settings/unit_network.h"
 
 namespace vr6200::cli {
 
@@ -107,6 +108,8 @@ class NewCommand : public Command {
             ->check(CLI::Range(0, 80));
         app.add_option("--ip-stations", ip_stations_, "Number of IP stations")
             ->check(CLI::Range(0, 80));
+        app.add_option("--first-ip", first_ip_,
+                       "Address of unit 1; the others get the following ones (LAN and WAN)");
     }
 
     int Execute(Context& context) override {
@@ -133,6 +136,16 @@ class NewCommand : public Command {
         for (const auto& [count, model] : kinds) {
             for (int i = 0; i < count; ++i) {
                 system.InsertUnit(system.GetUnitCount() + 1, model);
+            }
+        }
+        if (!first_ip_.empty()) {
+            const std::optional<Ipv4> first = ParseIpv4(first_ip_);
+            const std::optional<std::string> refused =
+                first ? settings::AssignConsecutiveAddresses(system, *first)
+                      : std::optional<std::string>("Invalid IP address.");
+            if (refused) {
+                context.Error("--first-ip " + first_ip_ + ": " + *refused);
+                return kExitBadInput;
             }
         }
         CliSaveDialog dialog(context, name_, passwords->first, passwords->second);
@@ -167,6 +180,7 @@ class NewCommand : public Command {
     int exchanges_ = 0;
     int multi_interfaces_ = 0;
     int ip_stations_ = 0;
+    std::string first_ip_;
 };
 
 // Every entry of the unit's configuration file, by section; a key that an

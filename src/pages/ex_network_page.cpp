@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "model/exchange.h"
+#include "settings/unit_network.h"
 
 namespace vr6200::pages {
 namespace {
@@ -159,20 +160,9 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
             return unit != nullptr ? Dotted(unit->GetIpAddress()) : QString();
         };
         rule.write = [this](const QString& text) {
+            // The WAN address follows while NAPT is off.
             Exchange* unit = Unit();
-            if (unit == nullptr) {
-                return false;
-            }
-            const std::string address = ToModel(text.trimmed());
-            const bool copy = !unit->IsNapt();
-            if (!unit->SetIpAddress(address)) {
-                return false;
-            }
-            unit->NotifyObservers(kHintIpAddress);
-            if (copy && unit->SetWanIpAddress(address)) {
-                unit->NotifyObservers(kHintWanIpAddress);
-            }
-            return true;
+            return unit != nullptr && settings::SetLanAddress(*unit, ToModel(text.trimmed()));
         };
         rule.refusal = tr("Invalid IP address.");
         rule.allowed = QStringLiteral("[0-9. ]{0,15}");

@@ -12,6 +12,7 @@
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/system.h"
+#include "settings/unit_network.h"
 
 namespace vr6200::pages {
 namespace {
@@ -334,16 +335,16 @@ void DlgMiContact::OnOutValidateEdit(int row, int col, const QString& typed, boo
         return;
     }
     const int digits = system->GetCtrlNoDigits();
-    const bool only_digits =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
     QString refusal;
-    if ((!text.isEmpty() && text.size() != digits) || !only_digits) {
-        refusal = tr("Enter %1 digits number.").arg(digits);
-    } else if (!text.isEmpty() && text.toInt() == 0) {
-        // All zeros would empty the number: the page asks for 1 to 1024.
-        refusal = RangeMessage(1, 1024);
-    } else if (!out->SetOperationNumber(ToModel(text))) {
-        refusal = RangeMessage(1, 1024);
+    switch (settings::SetAccessNumber(*out, digits, ToModel(text))) {
+        case settings::AccessNumberCheck::kDigits:
+            refusal = tr("Enter %1 digits number.").arg(digits);
+            break;
+        case settings::AccessNumberCheck::kRange:
+            refusal = RangeMessage(1, 1024);
+            break;
+        case settings::AccessNumberCheck::kAccepted:
+            break;
     }
     if (!refusal.isEmpty()) {
         *cancel = true;

@@ -15,6 +15,7 @@
 #include "model/system.h"
 #include "pages/field_binding.h"
 #include "pages/model_text.h"
+#include "settings/unit_network.h"
 
 namespace vr6200::pages {
 namespace {
@@ -290,33 +291,15 @@ void DlgSystemList::OnBeforeEdit(int row, int col, bool* cancel) {
 }
 
 QString DlgSystemList::EditIpAddress(Exchange& unit, const QString& text) {
-    // Whether the WAN address follows is decided before anything is written:
-    // the LAN address changes first, and only when the unit took it does the
-    // WAN address follow. A refused address changes neither (nor NAPT).
-    const bool wan_follows = unit.GetWanIpAddress() == unit.GetIpAddress();
-    if (!unit.SetIpAddress(ToModel(text))) {
-        return tr("Invalid IP address.");
-    }
-    unit.SetChanged();
-    unit.NotifyObservers(kHintIpAddress);
-    if (wan_follows && unit.SetWanIpAddress(ToModel(text))) {
-        unit.SetChanged();
-        unit.NotifyObservers(kHintWanIpAddress);
-    }
-    return {};
+    // The LAN address changes first; the WAN address follows while NAPT is off.
+    // A refused address changes neither (nor NAPT).
+    return settings::SetLanAddress(unit, ToModel(text)) ? QString() : tr("Invalid IP address.");
 }
 
 QString DlgSystemList::EditWebPort(Exchange& unit, const QString& text) {
     int port = 0;
-    const bool wan_follows = unit.GetWanWebPort() == unit.GetWebPort();
-    if (!ParsePort(text, port) || !unit.SetWebPort(port)) {
+    if (!ParsePort(text, port) || !settings::SetLanPort(unit, settings::LanValue::kWebPort, port)) {
         return tr("Enter number. (1-65535)");
-    }
-    unit.SetChanged();
-    unit.NotifyObservers(kHintWebPort);
-    if (wan_follows && unit.SetWanWebPort(port)) {
-        unit.SetChanged();
-        unit.NotifyObservers(kHintWanWebPort);
     }
     return {};
 }
