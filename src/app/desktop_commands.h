@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "commands/transfer.h"
 #include "http/exchange_transfer.h"
 
 class QWidget;
@@ -64,17 +65,8 @@ class DesktopCommands : public QObject {
     // After a command: ends the program when that was asked for meanwhile.
     void FinishRun();
 
-    // Marks the part of a command during which units are worked on.
-    class RunScope {
-      public:
-        explicit RunScope(DesktopCommands& commands);
-        ~RunScope();
-        RunScope(const RunScope&) = delete;
-        RunScope& operator=(const RunScope&) = delete;
-
-      private:
-        DesktopCommands& commands_;
-    };
+    // The observer, and the forced save asked of the user, for one command.
+    commands::RunControl Control(QWidget* frame, commands::RunObserver& observer);
 
     R6200App& app_;
     FilesSystemDocument& document_;

@@ -194,6 +194,9 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.failed_units = environment.failed_units;
     context.local_time = environment.local_time;
     context.unit_done = environment.unit_done;
+    context.unit_started = environment.unit_started;
+    context.unit_ended = environment.unit_ended;
+    context.stop = environment.stop;
     return context;
 }
 
@@ -206,6 +209,15 @@ int TransferUnitCount(const System& system) {
             ++count;
     }
     return count;
+}
+
+UnitFailures TransferUnits(System& system) {
+    UnitFailures units;
+    SystemUnits all(system, nullptr);
+    for (const TransferUnit* unit : all.units)
+        units.push_back({unit->Number(), unit->Name(), unit->ConnectAddress().address,
+                         FailureReason::kNone});
+    return units;
 }
 
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures) {

@@ -3,6 +3,7 @@
 // HTTP: each takes the System or Exchange it works on.
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -38,6 +39,12 @@ struct TransferEnvironment {
     std::function<void()> unit_done;
     // Receives every failed unit with its reason (may be null).
     UnitFailures* failed_units = nullptr;
+    // Told from the worker threads when a unit's work begins and when it has
+    // ended (see TransferContext; may be null).
+    std::function<void(const TransferUnit& unit)> unit_started;
+    std::function<void(const UnitFailure& outcome)> unit_ended;
+    // Set to stop the run: units not yet started are not started (may be null).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can
@@ -103,6 +110,10 @@ class ExchangeOperations {
 
 // How many units the runs work on: the configured ones.
 int TransferUnitCount(const System& system);
+
+// The units the runs work on, in slot order, as a run lists them: number,
+// name and dotted connect address (reason kNone).
+UnitFailures TransferUnits(System& system);
 
 // Uploads every unit's configuration file. Units that accepted only other
 // credentials are uploaded to with those; the file carries the system's.
