@@ -6,6 +6,8 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "commands/maintenance.h"
+#include "commands/transfer.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
@@ -13,8 +15,6 @@
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "dialogs/message_text.h"
-#include "commands/maintenance.h"
-#include "commands/transfer.h"
 #include "model/system.h"
 
 namespace vr6200::app {
@@ -188,6 +188,7 @@ void DesktopCommands::Upload(QWidget* frame) {
     if (!result.ran) {
         FollowDocument();
     }
+    last_result_ = result;
     ShowResult(frame, result);
     FinishRun();
 }
@@ -207,6 +208,7 @@ void DesktopCommands::Download(QWidget* frame) {
     // What comes from the units is not saved: the user looks at it first.
     const commands::DownloadResult result = commands::Download(
         document_.Document(), save_dialog, environment_, false, Control(frame, busy));
+    last_result_ = result;
     if (!result.ran) {
         FollowDocument();
         ShowResult(frame, result);
@@ -221,6 +223,7 @@ void DesktopCommands::Download(QWidget* frame) {
     // The download announced the system's new content to its observers itself.
     emit SystemReattached();
     RefreshViews();
+    last_result_ = result;
     ShowResult(frame, result);
     FinishRun();
 }
@@ -236,6 +239,7 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
     BusyObserver busy(frame, false, running_);
     const commands::PasswordChangeResult result =
         commands::ChangePasswords(document_.Document(), before, environment_, Control(frame, busy));
+    last_result_ = result;
     ShowResult(frame, result);
     if (result.saved) {
         FollowDocument();
@@ -252,6 +256,7 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
     BusyObserver busy(frame, false, running_);
     const commands::RunResult result =
         commands::SetClocks(document_.GetSystem(), environment_, Control(frame, busy));
+    last_result_ = result;
     ShowResult(frame, result);
     FinishRun();
 }

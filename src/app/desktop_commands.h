@@ -46,6 +46,8 @@ class DesktopCommands : public QObject {
     // What the runs use; tests shorten time-outs or watch the pump here.
     http::TransferEnvironment& Environment() { return environment_; }
     QtCredentialPrompt& Prompt() { return *prompt_; }
+    // What the last command that worked on the units gave.
+    const commands::RunResult& LastResult() const { return last_result_; }
 
   signals:
     // Around a download, which rewrites the model: pages let go of the
@@ -72,6 +74,7 @@ class DesktopCommands : public QObject {
     FilesSystemDocument& document_;
     http::TransferEnvironment environment_;
     std::shared_ptr<QtCredentialPrompt> prompt_;
+    commands::RunResult last_result_;
     bool running_ = false;
     bool close_after_run_ = false;
 };

@@ -14,9 +14,9 @@
 #include "cli/http_setup.h"
 #include "cli/output.h"
 #include "cli/system_session.h"
-#include "files/system_file.h"
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
+#include "files/system_file.h"
 #include "http/exchange_transfer.h"
 
 namespace vr6200::cli {
@@ -220,6 +220,7 @@ int Report(Context& context, System& system, const commands::RunResult& result) 
             entry["name"] = unit.name;
             entry["address"] = unit.address;
             entry["reason"] = messages::English(unit.message);
+            entry["status"] = commands::StatusName(unit.status);
             failed.push_back(entry);
         }
         json["failed"] = failed;
@@ -403,7 +404,7 @@ class SystemPasswordCommand : public SystemCommand {
         const commands::PasswordValues before = commands::CurrentPasswordValues(system);
         // The command line gives the password once; it counts as typed twice.
         if (!Accepted(context, commands::CheckSystemPasswordTab(system, new_name_, new_password_,
-                                                                   new_password_))) {
+                                                                new_password_))) {
             return kExitBadInput;
         }
         // Saving under the new name must not overwrite another system.

@@ -66,7 +66,7 @@ bool IsSystemsOwnFile(const std::string& name, const std::string& system_name) {
 // into the new folder, so nothing but the old system files is lost. Whatever
 // cannot move keeps the old folder. Returns the message when the folder stays.
 std::optional<messages::Text> RemoveOldFolder(const fs::path& folder, const fs::path& new_folder,
-                                           const std::string& old_name) {
+                                              const std::string& old_name) {
     std::error_code error;
     if (!fs::exists(folder, error))
         return std::nullopt;  // never saved under the old name: nothing to remove
@@ -194,13 +194,13 @@ PasswordChangeResult ChangePasswords(files::R6200Doc& document, const PasswordVa
         if (SameNoCase(after.station_password, before.station_password))
             return result;  // nothing changed: nothing is sent
         result.sent = PasswordChangeResult::Sent::kStationPassword;
-        static_cast<RunResult&>(result) = RunOnUnits(
-            system, environment, control, MessageId::kChangingPasswordMessage, MessageId::kNone,
-            [&](const http::TransferEnvironment& run_environment) {
-                std::string failures;
-                http::ChangeStationPasswordAll(system, after.station_password, run_environment,
-                                               failures);
-            });
+        static_cast<RunResult&>(result) =
+            RunOnUnits(system, environment, control, MessageId::kChangingPasswordMessage,
+                       MessageId::kNone, [&](const http::TransferEnvironment& run_environment) {
+                           std::string failures;
+                           http::ChangeStationPasswordAll(system, after.station_password,
+                                                          run_environment, failures);
+                       });
         result.saved = SaveUnderName(document, after.system_name, result);
     } else {
         result.sent = PasswordChangeResult::Sent::kSystemPassword;

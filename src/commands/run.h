@@ -18,14 +18,19 @@ using messages::MessageId;
 // How one unit's work ended.
 enum class UnitStatus {
     kOk,
-    kUnreachable,          // no connection, or it broke off
-    kCredentialsRefused,   // refused every name and password tried
-    kTimedOut,             // stopped answering
-    kBadFile,              // a download brought no valid configuration file
-    kRejected,             // answered NG or with an error status
-    kBlocked,              // not sent: the address is no loopback one (--loopback-only)
-    kNotStarted,           // the run was stopped before this unit's turn
+    kUnreachable,         // no connection, or it broke off
+    kCredentialsRefused,  // refused every name and password tried
+    kTimedOut,            // stopped answering
+    kBadFile,             // a download brought no valid configuration file
+    kRejected,            // answered NG or with an error status
+    kBlocked,             // not sent: the address is no loopback one (--loopback-only)
+    kNotStarted,          // the run was stopped before this unit's turn
 };
+
+// A status's name for scripts and JSON: "ok", "unreachable",
+// "credentials_refused", "timed_out", "bad_file", "rejected", "blocked",
+// "not_started".
+const char* StatusName(UnitStatus status);
 
 // One unit of a run: its slot number, name and dotted connect address, how
 // it ended and the message saying why (kNone when it succeeded).

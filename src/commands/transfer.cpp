@@ -52,6 +52,28 @@ UnitStatus StatusOf(http::FailureReason reason) {
     return UnitStatus::kUnreachable;
 }
 
+const char* StatusName(UnitStatus status) {
+    switch (status) {
+        case UnitStatus::kOk:
+            return "ok";
+        case UnitStatus::kUnreachable:
+            return "unreachable";
+        case UnitStatus::kCredentialsRefused:
+            return "credentials_refused";
+        case UnitStatus::kTimedOut:
+            return "timed_out";
+        case UnitStatus::kBadFile:
+            return "bad_file";
+        case UnitStatus::kRejected:
+            return "rejected";
+        case UnitStatus::kBlocked:
+            return "blocked";
+        case UnitStatus::kNotStarted:
+            return "not_started";
+    }
+    return "unreachable";
+}
+
 namespace {
 
 UnitResult ResultOf(const http::UnitFailure& outcome) {
@@ -98,14 +120,14 @@ std::optional<RunResult> Prepare(files::R6200Doc& document, files::SaveDialog& d
     if (!document.unapplied().empty() && !document.ForceSave()) {
         // The units would get (or the save after a download would store) a
         // system without the units of those files.
-        stopped.status = control.confirm_forced_save ? RunStatus::kCancelled
-                                                     : RunStatus::kUnappliedFiles;
+        stopped.status =
+            control.confirm_forced_save ? RunStatus::kCancelled : RunStatus::kUnappliedFiles;
         if (!control.confirm_forced_save) {
-            stopped.message = {Severity::kWarning,
-                               {MessageId::kPlain,
-                                {files::FileMessageList(document.unapplied()) + "\n" +
-                                 files::kUnappliedRefusal}},
-                               title};
+            stopped.message = {
+                Severity::kWarning,
+                {MessageId::kPlain,
+                 {files::FileMessageList(document.unapplied()) + "\n" + files::kUnappliedRefusal}},
+                title};
         }
         return stopped;
     }
@@ -116,14 +138,12 @@ std::optional<RunResult> Prepare(files::R6200Doc& document, files::SaveDialog& d
                 stopped.status = RunStatus::kCancelled;
             } else if (document.last_save().status == files::SaveStatus::kUnappliedFiles) {
                 stopped.status = RunStatus::kUnappliedFiles;
-                stopped.message = {Severity::kWarning,
-                                   {MessageId::kPlain, {document.last_save().error}},
-                                   title};
+                stopped.message = {
+                    Severity::kWarning, {MessageId::kPlain, {document.last_save().error}}, title};
             } else {
                 stopped.status = RunStatus::kSaveFailed;
-                stopped.message = {Severity::kWarning,
-                                   {MessageId::kPlain, {document.last_save().error}},
-                                   title};
+                stopped.message = {
+                    Severity::kWarning, {MessageId::kPlain, {document.last_save().error}}, title};
             }
             return stopped;
         }
@@ -175,18 +195,18 @@ RunResult RunOnUnits(System& system, const http::TransferEnvironment& environmen
     if (control.stop)
         run_environment.stop = control.stop->Flag();
     if (RunObserver* observer = control.observer) {
-        run_environment.unit_started = [observer, chained = environment.unit_started](
-                                           const http::TransferUnit& unit) {
-            if (chained)
-                chained(unit);
-            observer->UnitStarted(unit.Number(), unit.Name());
-        };
-        run_environment.unit_ended = [observer, chained = environment.unit_ended](
-                                         const http::UnitFailure& outcome) {
-            if (chained)
-                chained(outcome);
-            observer->UnitEnded(ResultOf(outcome));
-        };
+        run_environment.unit_started =
+            [observer, chained = environment.unit_started](const http::TransferUnit& unit) {
+                if (chained)
+                    chained(unit);
+                observer->UnitStarted(unit.Number(), unit.Name());
+            };
+        run_environment.unit_ended =
+            [observer, chained = environment.unit_ended](const http::UnitFailure& outcome) {
+                if (chained)
+                    chained(outcome);
+                observer->UnitEnded(ResultOf(outcome));
+            };
     }
     const http::UnitFailures units = http::TransferUnits(system);
     if (control.observer)
@@ -229,12 +249,12 @@ RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
         return *stopped;
     System& system = document.system();
     // Before the units are sent to: the system on disk is what they get.
-    RunResult result = RunOnUnits(
-        system, environment, control, MessageId::kUploadingMessage, MessageId::kUploadCompleted,
-        [&system](const http::TransferEnvironment& run_environment) {
-            std::string failures;
-            http::UploadAll(system, run_environment, failures);
-        });
+    RunResult result = RunOnUnits(system, environment, control, MessageId::kUploadingMessage,
+                                  MessageId::kUploadCompleted,
+                                  [&system](const http::TransferEnvironment& run_environment) {
+                                      std::string failures;
+                                      http::UploadAll(system, run_environment, failures);
+                                  });
     // After they were sent to: `result` says which units took the file.
     result.saved = true;
     return result;
@@ -252,8 +272,8 @@ DownloadResult Download(files::R6200Doc& document, files::SaveDialog& dialog,
     const int unit_count = system.GetUnitCount();
     int files_read = 0;
     static_cast<RunResult&>(result) = RunOnUnits(
-        system, environment, control, MessageId::kDownloadingMessage,
-        MessageId::kDownloadCompleted, [&](const http::TransferEnvironment& run_environment) {
+        system, environment, control, MessageId::kDownloadingMessage, MessageId::kDownloadCompleted,
+        [&](const http::TransferEnvironment& run_environment) {
             std::string failures;
             files_read = http::DownloadAll(system, run_environment, failures);
         });
@@ -287,7 +307,8 @@ RunResult SetClocks(System& system, const http::TransferEnvironment& environment
                     const RunControl& control) {
     // Success has no message of its own.
     return RunOnUnits(system, environment, control, MessageId::kSettingClockMessage,
-                      MessageId::kNone, [&system](const http::TransferEnvironment& run_environment) {
+                      MessageId::kNone,
+                      [&system](const http::TransferEnvironment& run_environment) {
                           std::string failures;
                           http::SetClockAll(system, run_environment, failures);
                       });

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "commands/maintenance.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
-#include "commands/maintenance.h"
 #include "dialogs/message_text.h"
 #include "model/password.h"
 #include "model/system.h"
@@ -91,10 +91,10 @@ DlgChangePasswd::DlgChangePasswd(System& system, QWidget* parent)
 
 void DlgChangePasswd::accept() {
     if (tabs_->currentIndex() == kSystemTab) {
-        const commands::DialogCheck check = commands::CheckSystemPasswordTab(
-            system_, ToLatin1(system_page_->NameField()->text()),
-            ToLatin1(system_page_->PasswordField()->text()),
-            ToLatin1(system_page_->PasswordAgainField()->text()));
+        const commands::DialogCheck check =
+            commands::CheckSystemPasswordTab(system_, ToLatin1(system_page_->NameField()->text()),
+                                             ToLatin1(system_page_->PasswordField()->text()),
+                                             ToLatin1(system_page_->PasswordAgainField()->text()));
         system_page_->NameField()->setText(FromLatin1(check.shown_system_name));
         ShowMessages(this, check.messages);
         if (!check.close_with_ok) {
@@ -104,10 +104,10 @@ void DlgChangePasswd::accept() {
         // The command reads the station password as unchanged.
         station_page_->NewField()->setText(FromLatin1(system_.GetStationPassword()));
     } else {
-        const commands::DialogCheck check = commands::CheckStationPasswordTab(
-            system_, ToLatin1(station_page_->OldField()->text()),
-            ToLatin1(station_page_->NewField()->text()),
-            ToLatin1(station_page_->NewAgainField()->text()));
+        const commands::DialogCheck check =
+            commands::CheckStationPasswordTab(system_, ToLatin1(station_page_->OldField()->text()),
+                                              ToLatin1(station_page_->NewField()->text()),
+                                              ToLatin1(station_page_->NewAgainField()->text()));
         ShowMessages(this, check.messages);
         if (!check.close_with_ok) {
             station_page_->setFocus();

@@ -50,9 +50,10 @@ QString ResultText(const commands::RunResult& result) {
 }
 
 void ShowNote(QWidget* parent, const commands::Note& note) {
-    ShowMessage(parent, MessageText(note.text), IconOf(note.severity), MsgButtons::Ok,
-                MessageText(note.caption == messages::MessageId::kNone ? messages::MessageId::kCaption
-                                                                       : note.caption));
+    ShowMessage(
+        parent, MessageText(note.text), IconOf(note.severity), MsgButtons::Ok,
+        MessageText(note.caption == messages::MessageId::kNone ? messages::MessageId::kCaption
+                                                               : note.caption));
 }
 
 void ShowResult(QWidget* parent, const commands::RunResult& result) {

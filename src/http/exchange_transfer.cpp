@@ -215,8 +215,8 @@ UnitFailures TransferUnits(System& system) {
     UnitFailures units;
     SystemUnits all(system, nullptr);
     for (const TransferUnit* unit : all.units)
-        units.push_back({unit->Number(), unit->Name(), unit->ConnectAddress().address,
-                         FailureReason::kNone});
+        units.push_back(
+            {unit->Number(), unit->Name(), unit->ConnectAddress().address, FailureReason::kNone});
     return units;
 }
 

@@ -40,10 +40,10 @@ enum class MessageId {
     kSettingClockMessage,
     kChangingPasswordMessage,
     kInvalidPassword,
-    kEnterDigits,           // %1: the number of digits
-    kSystemExists,          // %1: the system name
-    kNameNotFolder,         // %1: the system name
-    kFolderKept,            // %1: the folder, %2: the names it holds, each after a line end
+    kEnterDigits,    // %1: the number of digits
+    kSystemExists,   // %1: the system name
+    kNameNotFolder,  // %1: the system name
+    kFolderKept,     // %1: the folder, %2: the names it holds, each after a line end
     // why a unit failed
     kReasonConnectionRefused,
     kReasonTimedOut,

@@ -211,9 +211,9 @@ TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFra
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
     EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
-    EXPECT_EQ(Shown(outcome), (std::vector<std::string>{
-                                  "Connection failure to the following units.\n\nEX-2 (id=2 "
-                                  ",192.168.1.12): broke off its reply"}));
+    EXPECT_EQ(Shown(outcome),
+              (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
+                                        ",192.168.1.12): broke off its reply"}));
     EXPECT_EQ(sim_->Unit(0).station_password, "4321");
     EXPECT_EQ(sim_->Unit(0).system_name, "Plant");
     for (const auto& request : sim_->Unit(0).requests)
@@ -342,9 +342,9 @@ TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
     result = SetClocks(system_, environment_, control_);
     EXPECT_EQ(result.status, RunStatus::kUnitsFailed);
     EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
-    EXPECT_EQ(Shown(result), (std::vector<std::string>{
-                                 "Connection failure to the following units.\n\nEX-2 (id=2 "
-                                 ",192.168.1.12): broke off its reply"}));
+    EXPECT_EQ(Shown(result),
+              (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
+                                        ",192.168.1.12): broke off its reply"}));
 }
 
 TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {

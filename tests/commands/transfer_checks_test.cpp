@@ -109,9 +109,10 @@ TEST_F(CommandChecks, StoppedBeforeTheRunStartsNoUnit) {
     }
     EXPECT_EQ(result.units[1].number, 2);
     EXPECT_EQ(result.units[1].address, "192.168.1.12");
-    EXPECT_EQ(EnglishMessage(result),
-              "Connection failure to the following units.\n"
-              "\nVR6200EX (id=1 ,192.168.1.11): not started\nVR6200EX (id=2 ,192.168.1.12): not started");
+    EXPECT_EQ(
+        EnglishMessage(result),
+        "Connection failure to the following units.\n"
+        "\nVR6200EX (id=1 ,192.168.1.11): not started\nVR6200EX (id=2 ,192.168.1.12): not started");
 }
 
 TEST_F(CommandChecks, CancelledSaveEndsTheCommandSilently) {
@@ -129,9 +130,9 @@ TEST(CommandTexts, ResultMessages) {
     RunResult failed;
     failed.status = RunStatus::kUnitsFailed;
     failed.message = {Severity::kWarning, {MessageId::kConnectionFailureHeader, {}}};
-    failed.units = {{3, "EX-3", "192.168.1.23", UnitStatus::kTimedOut,
-                     {MessageId::kReasonTimedOut, {}}},
-                    {4, "EX-4", "192.168.1.24", UnitStatus::kOk, {}}};
+    failed.units = {
+        {3, "EX-3", "192.168.1.23", UnitStatus::kTimedOut, {MessageId::kReasonTimedOut, {}}},
+        {4, "EX-4", "192.168.1.24", UnitStatus::kOk, {}}};
     EXPECT_EQ(EnglishMessage(failed),
               "Connection failure to the following units.\n\nEX-3 (id=3 ,192.168.1.23): timed out");
     EXPECT_EQ(messages::Fill("%1 of %2, %3", {"a", "b"}), "a of b, %3");
