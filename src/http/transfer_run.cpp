@@ -57,8 +57,6 @@ class UnitWorker : public WorkerJob {
             AddFailure(context_, failures_, unit_, address.address, reason);
         if (context_.unit_ended)
             context_.unit_ended({unit_.Number(), unit_.Name(), address.address, reason});
-        if (context_.unit_done)
-            context_.unit_done();
     }
 
   private:

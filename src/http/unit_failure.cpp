@@ -1,7 +1,5 @@
 #include "http/unit_failure.h"
 
-#include <algorithm>
-
 namespace vr6200::http {
 
 messages::MessageId ReasonMessage(FailureReason reason) {
@@ -35,12 +33,6 @@ messages::MessageId ReasonMessage(FailureReason reason) {
 
 const char* FailureReasonText(FailureReason reason) {
     return messages::EnglishText(ReasonMessage(reason));
-}
-
-UnitFailures BySlot(UnitFailures failures) {
-    std::stable_sort(failures.begin(), failures.end(),
-                     [](const UnitFailure& a, const UnitFailure& b) { return a.slot < b.slot; });
-    return failures;
 }
 
 }  // namespace vr6200::http

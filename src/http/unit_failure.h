@@ -41,7 +41,4 @@ struct UnitFailure {
 // The failed units of a run, in the order they failed.
 using UnitFailures = std::vector<UnitFailure>;
 
-// The same units ordered by slot.
-UnitFailures BySlot(UnitFailures failures);
-
 }  // namespace vr6200::http
