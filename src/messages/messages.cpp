@@ -33,6 +33,8 @@ constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEngli
     QT_TRANSLATE_NOOP("Messages", "The system %1 already exists."),
     QT_TRANSLATE_NOOP("Messages", "The system name cannot be a folder name: %1"),
     QT_TRANSLATE_NOOP("Messages", "The folder %1 is kept; it still holds:%2"),
+    QT_TRANSLATE_NOOP("Messages", "unknown system: %1"),
+    QT_TRANSLATE_NOOP("Messages", "cannot read %1"),
     QT_TRANSLATE_NOOP("Messages", "refused the connection"),
     QT_TRANSLATE_NOOP("Messages", "timed out"),
     QT_TRANSLATE_NOOP("Messages", "credentials refused"),

@@ -44,6 +44,9 @@ enum class MessageId {
     kSystemExists,   // %1: the system name
     kNameNotFolder,  // %1: the system name
     kFolderKept,     // %1: the folder, %2: the names it holds, each after a line end
+    // opening a stored system
+    kUnknownSystem,  // %1: the system name
+    kCannotRead,     // %1: the file
     // why a unit failed
     kReasonConnectionRefused,
     kReasonTimedOut,

@@ -123,5 +123,13 @@
         <source>not started</source>
         <translation>nicht gestartet</translation>
     </message>
+    <message>
+        <source>unknown system: %1</source>
+        <translation>unbekanntes System: %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
 </context>
 </TS>
