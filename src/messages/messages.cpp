@@ -1,6 +1,7 @@
 #include "messages/messages.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace vr6200::messages {
@@ -46,6 +47,9 @@ constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEngli
     QT_TRANSLATE_NOOP("Messages", "could not be reached"),
     QT_TRANSLATE_NOOP("Messages", "not started"),
 };
+
+// The caption's entry is only its mark for the translation tools.
+static_assert(std::string_view(kEnglish[static_cast<size_t>(MessageId::kCaption)]) == kCaption);
 
 }  // namespace
 
