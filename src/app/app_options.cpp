@@ -4,6 +4,7 @@
 #include <charconv>
 #include <regex>
 
+#include "http/http_options.h"
 #include "scan/network_options.h"
 
 namespace vr6200::app {
@@ -86,7 +87,7 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
             options.udp_port = static_cast<std::uint16_t>(port);
         } else if (name == "--connect-to") {
-            if (std::count(value.begin(), value.end(), ':') < 3) {
+            if (!http::ParseConnectToRule(value)) {
                 result.error =
                     "--connect-to: expected HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT: " + value;
                 return result;
