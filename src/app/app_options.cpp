@@ -1,24 +1,13 @@
 #include "app/app_options.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <charconv>
 #include <regex>
 
+#include "http/http_options.h"
+#include "scan/network_options.h"
+
 namespace vr6200::app {
-namespace {
-
-bool ParseIpv4(const std::string& text, in_addr* address) {
-    return inet_pton(AF_INET, text.c_str(), address) == 1;
-}
-
-bool IsLoopbackAddress(const std::string& text) {
-    in_addr address{};
-    return ParseIpv4(text, &address) && (ntohl(address.s_addr) >> 24) == 127;
-}
-
-}  // namespace
 
 std::string AppOptionsUsage() {
     return "Usage: vr6200 [-xx] [options]\n"
@@ -81,20 +70,11 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
             value = args[++i];
         }
-        in_addr address{};
         if (name == "--workdir") {
             options.workdir = value;
         } else if (name == "--broadcast") {
-            if (!ParseIpv4(value, &address)) {
-                result.error = "--broadcast: not an IPv4 address: " + value;
-                return result;
-            }
             options.broadcast = value;
         } else if (name == "--bind") {
-            if (!ParseIpv4(value, &address)) {
-                result.error = "--bind: not an IPv4 address: " + value;
-                return result;
-            }
             options.bind = value;
         } else if (name == "--udp-port") {
             unsigned port = 0;
@@ -107,7 +87,7 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
             options.udp_port = static_cast<std::uint16_t>(port);
         } else if (name == "--connect-to") {
-            if (std::count(value.begin(), value.end(), ':') < 3) {
+            if (!http::ParseConnectToRule(value)) {
                 result.error =
                     "--connect-to: expected HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT: " + value;
                 return result;
@@ -118,14 +98,9 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
-    // Safety net for tests and demos: a loopback-only run never scans the LAN.
-    if (options.loopback_only) {
-        if (!IsLoopbackAddress(options.broadcast)) {
-            result.error = "--loopback-only needs a --broadcast address in 127.0.0.0/8";
-        } else if (!options.bind.empty() && !IsLoopbackAddress(options.bind)) {
-            result.error = "--loopback-only needs a --bind address in 127.0.0.0/8";
-        }
-    }
+    // The program may scan at any time: the broadcast address is checked too.
+    result.error =
+        scan::CheckNetworkOptions({options.broadcast, options.bind, options.loopback_only}, true);
     return result;
 }
 

@@ -6,14 +6,15 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "commands/maintenance.h"
+#include "commands/transfer.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
 #include "dialogs/dlg_msg.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
-#include "http/transfer_commands.h"
-#include "maintenance/maintenance.h"
+#include "dialogs/message_text.h"
 #include "model/system.h"
 
 namespace vr6200::app {
@@ -58,42 +59,34 @@ class BusyWindow {
     std::unique_ptr<DlgMsg> message_;
 };
 
-MsgIcon IconOf(maintenance::Message::Icon icon) {
-    switch (icon) {
-        case maintenance::Message::Icon::kInformation:
-            return MsgIcon::Information;
-        case maintenance::Message::Icon::kStop:
-            return MsgIcon::Error;
-        case maintenance::Message::Icon::kWarning:
-            break;
-    }
-    return MsgIcon::Warning;
-}
-
-// The failure list under its translated header line.
-QString FailureText(const std::string& failures) {
-    return QObject::tr(http::kConnectionFailureHeader) + "\n" + FromLatin1(failures);
-}
-
-class GuiMaintenanceUi : public maintenance::MaintenanceUi {
+// Shows the message window while the units are worked on, and marks that
+// time as a run (the window may not close then). Told from the workers
+// about each unit, which it leaves to the progress window.
+class BusyObserver : public commands::RunObserver {
   public:
-    explicit GuiMaintenanceUi(QWidget* frame) : frame_(frame) {}
+    BusyObserver(QWidget* frame, bool on_top, bool& running,
+                 std::function<void()> before_run = nullptr)
+        : frame_(frame), on_top_(on_top), running_(running), before_run_(std::move(before_run)) {}
 
-    void ShowBusy(const std::string& text) override {
-        busy_ = std::make_unique<BusyWindow>(frame_, QObject::tr(text.c_str()), false);
+    void RunStarted(messages::MessageId heading, int /*unit_count*/) override {
+        if (before_run_) {
+            before_run_();
+        }
+        running_ = true;
+        busy_ = std::make_unique<BusyWindow>(frame_, MessageText(heading), on_top_);
     }
-    void HideBusy() override { busy_.reset(); }
-    void ShowMessage(const maintenance::Message& message) override {
-        const std::string header = http::kConnectionFailureHeader;
-        const QString text = message.text.compare(0, header.size(), header) == 0
-                                 ? FailureText(message.text.substr(header.size() + 1))
-                                 : QObject::tr(message.text.c_str());
-        app::ShowMessage(busy_ ? nullptr : frame_, text, IconOf(message.icon), MsgButtons::Ok,
-                         FromLatin1(message.caption));
+    void UnitStarted(int /*number*/, const std::string& /*name*/) override {}
+    void UnitEnded(const commands::UnitResult& /*unit*/) override {}
+    void RunFinished() override {
+        busy_.reset();
+        running_ = false;
     }
 
   private:
     QWidget* frame_;
+    bool on_top_;
+    bool& running_;
+    std::function<void()> before_run_;
     std::unique_ptr<BusyWindow> busy_;
 };
 
@@ -149,14 +142,6 @@ bool DesktopCommands::AllowClose() {
     return false;
 }
 
-DesktopCommands::RunScope::RunScope(DesktopCommands& commands) : commands_(commands) {
-    commands_.running_ = true;
-}
-
-DesktopCommands::RunScope::~RunScope() {
-    commands_.running_ = false;
-}
-
 void DesktopCommands::FinishRun() {
     if (!close_after_run_) {
         return;
@@ -181,109 +166,82 @@ void DesktopCommands::RefreshViews() {
     }
 }
 
+commands::RunControl DesktopCommands::Control(QWidget* frame, commands::RunObserver& observer) {
+    commands::RunControl control;
+    control.observer = &observer;
+    // Only on the user's word, and then the files are moved aside.
+    control.confirm_forced_save = [this, frame] { return document_.ConfirmForcedSave(frame); };
+    return control;
+}
+
 void DesktopCommands::Upload(QWidget* frame) {
     prompt_->SetDialogParent(frame);
-    const QString title = tr(http::kUploadTitle);
-    if (ShowMessage(frame, tr(http::kUploadQuestion), MsgIcon::Question, MsgButtons::YesNo,
-                    title) != MsgAnswer::Yes) {
+    if (ShowMessage(frame, MessageText(messages::MessageId::kUploadQuestion), MsgIcon::Question,
+                    MsgButtons::YesNo,
+                    MessageText(messages::MessageId::kUploadTitle)) != MsgAnswer::Yes) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    http::CommandCheck check = http::PrepareUpload(document_.Document(), save_dialog);
-    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
-        // Only on the user's word, and then the files are moved aside.
-        if (document_.ConfirmForcedSave(frame)) {
-            check = http::PrepareUpload(document_.Document(), save_dialog);
-            document_.Document().SetForceSave(false);
-        } else {
-            check.message.clear();
-        }
+    BusyObserver busy(frame, true, running_, [this] { FollowDocument(); });
+    const commands::RunResult result =
+        commands::Upload(document_.Document(), save_dialog, environment_, Control(frame, busy));
+    if (!result.ran) {
+        FollowDocument();
     }
-    FollowDocument();
-    if (!check.proceed) {
-        if (!check.message.empty()) {
-            ShowMessage(frame, tr(check.message.c_str()), MsgIcon::Warning, MsgButtons::Ok, title);
-        }
-        return;
-    }
-    std::string failures;
-    {
-        RunScope run(*this);
-        BusyWindow busy(frame, tr(http::kUploadingMessage), true);
-        http::UploadAll(document_.GetSystem(), environment_, failures);
-    }
-    if (failures.empty()) {
-        ShowMessage(frame, tr(http::kUploadCompleted));
-    } else {
-        ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
-    }
+    last_result_ = result;
+    ShowResult(frame, result);
     FinishRun();
 }
 
 void DesktopCommands::Download(QWidget* frame) {
     prompt_->SetDialogParent(frame);
-    const QString title = tr(http::kDownloadTitle);
-    if (ShowMessage(frame, tr(http::kDownloadQuestion), MsgIcon::Question, MsgButtons::YesNo,
-                    title) != MsgAnswer::Yes) {
+    if (ShowMessage(frame, MessageText(messages::MessageId::kDownloadQuestion), MsgIcon::Question,
+                    MsgButtons::YesNo,
+                    MessageText(messages::MessageId::kDownloadTitle)) != MsgAnswer::Yes) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    http::CommandCheck check = http::PrepareDownload(document_.Document(), save_dialog);
-    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
-        // Only on the user's word, and then the files are moved aside.
-        if (document_.ConfirmForcedSave(frame)) {
-            check = http::PrepareDownload(document_.Document(), save_dialog);
-            document_.Document().SetForceSave(false);
-        } else {
-            check.message.clear();
-        }
-    }
-    FollowDocument();
-    if (!check.proceed) {
-        if (!check.message.empty()) {
-            ShowMessage(frame, tr(check.message.c_str()), MsgIcon::Warning, MsgButtons::Ok, title);
-        }
+    BusyObserver busy(frame, true, running_, [this] {
+        FollowDocument();
+        emit SystemDetaching();
+    });
+    // What comes from the units is not saved: the user looks at it first.
+    const commands::DownloadResult result = commands::Download(
+        document_.Document(), save_dialog, environment_, false, Control(frame, busy));
+    last_result_ = result;
+    if (!result.ran) {
+        FollowDocument();
+        ShowResult(frame, result);
+        FinishRun();
         return;
-    }
-    std::string failures;
-    int arrived = 0;
-    emit SystemDetaching();
-    {
-        RunScope run(*this);
-        BusyWindow busy(frame, tr(http::kDownloadingMessage), true);
-        arrived = http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
     // What came from the units is not on disk yet; when nothing valid came,
     // the system is as it was.
-    if (arrived > 0) {
+    if (result.files_read > 0) {
         document_.Document().SetModifiedFlag(true);
     }
     // The download announced the system's new content to its observers itself.
     emit SystemReattached();
     RefreshViews();
-    if (failures.empty()) {
-        ShowMessage(frame, tr(http::kDownloadCompleted));
-    } else {
-        ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
-    }
+    last_result_ = result;
+    ShowResult(frame, result);
     FinishRun();
 }
 
 void DesktopCommands::PasswordChange(QWidget* frame) {
     prompt_->SetDialogParent(frame);
     System& system = document_.GetSystem();
-    const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
+    const commands::PasswordValues before = commands::CurrentPasswordValues(system);
     DlgChangePasswd dialog(system, frame);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame);
-    maintenance::PasswordChangeOutcome outcome;
-    {
-        RunScope run(*this);
-        outcome = maintenance::RunPasswordChange(document_.Document(), before, environment_, ui);
-    }
-    if (outcome.saved) {
+    BusyObserver busy(frame, false, running_);
+    const commands::PasswordChangeResult result =
+        commands::ChangePasswords(document_.Document(), before, environment_, Control(frame, busy));
+    last_result_ = result;
+    ShowResult(frame, result);
+    if (result.saved) {
         FollowDocument();
     }
     FinishRun();
@@ -295,11 +253,11 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame);
-    {
-        RunScope run(*this);
-        maintenance::RunClockSetting(document_.GetSystem(), environment_, ui);
-    }
+    BusyObserver busy(frame, false, running_);
+    const commands::RunResult result =
+        commands::SetClocks(document_.GetSystem(), environment_, Control(frame, busy));
+    last_result_ = result;
+    ShowResult(frame, result);
     FinishRun();
 }
 

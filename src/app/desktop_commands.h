@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "commands/transfer.h"
 #include "http/exchange_transfer.h"
 
 class QWidget;
@@ -45,6 +46,8 @@ class DesktopCommands : public QObject {
     // What the runs use; tests shorten time-outs or watch the pump here.
     http::TransferEnvironment& Environment() { return environment_; }
     QtCredentialPrompt& Prompt() { return *prompt_; }
+    // What the last command that worked on the units gave.
+    const commands::RunResult& LastResult() const { return last_result_; }
 
   signals:
     // Around a download, which rewrites the model: pages let go of the
@@ -64,22 +67,14 @@ class DesktopCommands : public QObject {
     // After a command: ends the program when that was asked for meanwhile.
     void FinishRun();
 
-    // Marks the part of a command during which units are worked on.
-    class RunScope {
-      public:
-        explicit RunScope(DesktopCommands& commands);
-        ~RunScope();
-        RunScope(const RunScope&) = delete;
-        RunScope& operator=(const RunScope&) = delete;
-
-      private:
-        DesktopCommands& commands_;
-    };
+    // The observer, and the forced save asked of the user, for one command.
+    commands::RunControl Control(QWidget* frame, commands::RunObserver& observer);
 
     R6200App& app_;
     FilesSystemDocument& document_;
     http::TransferEnvironment environment_;
     std::shared_ptr<QtCredentialPrompt> prompt_;
+    commands::RunResult last_result_;
     bool running_ = false;
     bool close_after_run_ = false;
 };

@@ -46,41 +46,10 @@ bool WriteStartupIni(const std::filesystem::path& ini_file, const std::string& s
 }
 
 SystemMap ScanSystems(const std::filesystem::path& workdir) {
+    // The files layer's scanner; the list keeps its paths relative.
     SystemMap systems;
-    // A save interrupted at the wrong moment may have left a folder under its
-    // hidden name: it is put back before the list is made.
-    files::RecoverFolders(workdir, files::SystemFileOps());
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(workdir, error)) {
-        std::error_code entry_error;
-        if (!entry.is_directory(entry_error)) {
-            continue;
-        }
-        const std::string folder = entry.path().filename().string();
-        // Read whole and without waiting: the folder may hold anything, a
-        // pipe included.
-        std::string read_error;
-        const auto text = files::ReadWholeFile(entry.path() / (folder + ".sys"), read_error);
-        if (!text) {
-            continue;
-        }
-        std::istringstream in(*text);
-        std::string line;
-        while (in && std::getline(in, line)) {
-            StripLineEnd(line);
-            if (line.find("system_name") == std::string::npos) {
-                continue;
-            }
-            const size_t equals = line.find('=');
-            if (equals != std::string::npos) {
-                const std::string name = line.substr(equals + 1);
-                // "." and ".." name no folder of their own.
-                if (files::IsUsableSystemName(name)) {
-                    systems[name] = name + "/" + name + ".sys";
-                }
-            }
-            break;
-        }
+    for (const auto& [name, path] : files::ScanSystems(workdir)) {
+        systems[name] = name + "/" + name + ".sys";
     }
     return systems;
 }

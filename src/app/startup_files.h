@@ -22,8 +22,9 @@ bool WriteStartupIni(const std::filesystem::path& ini_file, const std::string& s
 using SystemMap = std::map<std::string, std::string>;
 
 // Every folder F of `workdir` holding F/F.sys whose first "system_name" line
-// names the system (text after its first "="). The path is built from that
-// name, so a system is usable only when its folder carries its name.
+// names the system (text after its first "="): files::ScanSystems, with the
+// paths relative to the working folder. The path is built from that name, so
+// a system is usable only when its folder carries its name.
 SystemMap ScanSystems(const std::filesystem::path& workdir);
 
 }  // namespace vr6200::app

@@ -63,6 +63,15 @@ QString InstallTranslation(QCoreApplication& app, const QString& language,
         return {};
     }
     QCoreApplication::installTranslator(translator);
+    // The core's messages come in a file of their own beside it.
+    const QString core_path = QFileInfo(path).path() + QStringLiteral("/vr6200_core_") +
+                              QFileInfo(path).fileName().mid(7);
+    auto* core_translator = new QTranslator(&app);
+    if (core_translator->load(core_path)) {
+        QCoreApplication::installTranslator(core_translator);
+    } else {
+        delete core_translator;
+    }
     auto* qt_translator = new QTranslator(&app);
     if (qt_translator->load(QStringLiteral("qtbase_") + language,
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

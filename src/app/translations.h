@@ -21,8 +21,9 @@ QStringList TranslationFolders();
 // empty. "de_AT" falls back to "de".
 QString FindTranslation(const QString& language, const QStringList& folders);
 
-// Loads and installs the program's translation (and Qt's own for the
-// standard buttons). Returns the file loaded, empty when none was found.
+// Loads and installs the program's translation, the core's messages from
+// vr6200_core_<language>.qm beside it (when there), and Qt's own for the
+// standard buttons. Returns the file loaded, empty when none was found.
 QString InstallTranslation(QCoreApplication& app, const QString& language,
                            const QStringList& folders);
 

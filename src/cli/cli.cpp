@@ -89,6 +89,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (!CheckConnectToRules(context)) {
         return kExitBadInput;
     }
+    if (!CheckNetworkOptions(context)) {
+        return kExitBadInput;
+    }
     return chosen->Execute(context);
 }
 

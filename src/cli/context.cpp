@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "scan/address.h"
+#include "scan/network_options.h"
 
 namespace vr6200::cli {
 
@@ -78,37 +79,21 @@ void Context::Message(const std::string& message) {
 }
 
 bool Context::ScanSettings(scan::ScanNetwork& network, scan::ScanTimings& timings) {
-    const std::optional<scan::Ipv4> destination = scan::ParseDottedQuad(options_.broadcast);
-    if (!destination) {
-        Error("--broadcast: not an IPv4 address: " + options_.broadcast);
+    const std::string error = scan::CheckNetworkOptions(
+        {options_.broadcast, options_.bind, options_.loopback_only}, true);
+    if (!error.empty()) {
+        Error(error);
         return false;
     }
-    network.destination = *destination;
+    network.destination = *scan::ParseDottedQuad(options_.broadcast);
     if (options_.udp_port < 1 || options_.udp_port > 65535) {
         Error("--udp-port: expected a port from 1 to 65535");
         return false;
     }
     network.port = static_cast<std::uint16_t>(options_.udp_port);
-    if (!options_.bind.empty()) {
-        const std::optional<scan::Ipv4> bind = scan::ParseDottedQuad(options_.bind);
-        if (!bind) {
-            Error("--bind: not an IPv4 address: " + options_.bind);
-            return false;
-        }
-        network.bind_address = *bind;
-    }
     network.loopback_only = options_.loopback_only;
-    if (network.loopback_only && !scan::IsLoopback(network.destination)) {
-        Error("--loopback-only: the broadcast address " + options_.broadcast +
-              " lies outside 127.0.0.0/8");
-        return false;
-    }
-    if (network.bind_address) {
-        if (network.loopback_only && !scan::IsLoopback(*network.bind_address)) {
-            Error("--loopback-only: the bind address " + options_.bind +
-                  " lies outside 127.0.0.0/8");
-            return false;
-        }
+    if (!options_.bind.empty()) {
+        network.bind_address = *scan::ParseDottedQuad(options_.bind);
         // Checked now, not when the first command goes out.
         std::string why;
         if (!scan::CanBindTo(*network.bind_address, why)) {

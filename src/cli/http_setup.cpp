@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "http/credential_prompt.h"
+#include "scan/network_options.h"
 
 namespace vr6200::cli {
 
@@ -45,6 +46,17 @@ bool CheckConnectToRules(Context& context) {
             context.Error("--connect-to expects HOST:PORT:TO_HOST:TO_PORT, not \"" + text + "\"");
             return false;
         }
+    }
+    return true;
+}
+
+bool CheckNetworkOptions(Context& context) {
+    const GlobalOptions& options = context.Options();
+    const std::string error =
+        scan::CheckNetworkOptions({options.broadcast, options.bind, options.loopback_only}, false);
+    if (!error.empty()) {
+        context.Error(error);
+        return false;
     }
     return true;
 }

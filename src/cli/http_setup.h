@@ -15,4 +15,9 @@ bool HttpSettings(Context& context, http::HttpOptions& options);
 // Checks the rules alone, before any command runs.
 bool CheckConnectToRules(Context& context);
 
+// The desktop program's checks of --broadcast, --bind and --loopback-only
+// for every command; the broadcast address under --loopback-only is checked
+// when a command scans. False with a message when one fails.
+bool CheckNetworkOptions(Context& context);
+
 }  // namespace vr6200::cli

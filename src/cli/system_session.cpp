@@ -1,12 +1,8 @@
 #include "cli/system_session.h"
 
-#include "files/system_file.h"
+#include "commands/systems.h"
 
 namespace vr6200::cli {
-
-namespace {
-constexpr const char* kInvalidPassword = "Invalid password.";
-}
 
 SystemSession::SystemSession(Context& context)
     : context_(context),
@@ -14,22 +10,15 @@ SystemSession::SystemSession(Context& context)
       document_(system_, context.Options().workdir) {}
 
 int SystemSession::Open(const std::string& name) {
-    const auto systems = files::ScanSystems(context_.Options().workdir);
-    const auto known = systems.find(name);
-    if (known == systems.end()) {
-        context_.Error("unknown system: " + name);
-        return kExitBadInput;
-    }
-    const std::optional<std::string> password = context_.SystemPassword("Password: ");
-    if (!password) {
-        return kExitBadInput;
-    }
-    if (!files::CheckSystemPassword(name, *password, context_.Options().workdir)) {
-        context_.Message(kInvalidPassword);
-        return kExitBadInput;
-    }
-    if (!document_.OnOpenDocument(known->second)) {
-        context_.Error("cannot read " + known->second.string());
+    const commands::OpenResult opened = commands::OpenSystem(
+        document_, name, [this] { return context_.SystemPassword("Password: "); });
+    if (opened.status != commands::OpenStatus::kOpened) {
+        const std::string text = messages::English(opened.message.text);
+        if (opened.message.severity == commands::Severity::kError) {
+            context_.Error(text);
+        } else if (!text.empty()) {
+            context_.Message(text);
+        }
         return kExitBadInput;
     }
     for (const std::string& problem : document_.last_load().problems) {

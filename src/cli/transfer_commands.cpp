@@ -14,10 +14,10 @@
 #include "cli/http_setup.h"
 #include "cli/output.h"
 #include "cli/system_session.h"
+#include "commands/maintenance.h"
+#include "commands/transfer.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
-#include "http/transfer_commands.h"
-#include "maintenance/maintenance.h"
 
 namespace vr6200::cli {
 
@@ -37,12 +37,13 @@ class NoSaveDialog : public files::SaveDialog {
 // drawn.
 class TransferProgress {
   public:
-    TransferProgress(Context& context, int unit_count)
-        : line_(context), unit_count_(unit_count), waiting_thread_(std::this_thread::get_id()) {}
+    explicit TransferProgress(Context& context)
+        : line_(context), waiting_thread_(std::this_thread::get_id()) {}
 
-    void Start(const std::string& message) {
+    void Start(const std::string& message, int unit_count) {
         std::lock_guard lock(mutex_);
         message_ = message;
+        unit_count_ = unit_count;
         start_ = std::chrono::steady_clock::now();
         last_drawn_ = start_ - kRedrawInterval;
         running_ = true;
@@ -93,7 +94,7 @@ class TransferProgress {
   private:
     std::mutex mutex_;  // the line and its state; `done_` counts without it
     ProgressLine line_;
-    int unit_count_;
+    int unit_count_ = 0;
     std::thread::id waiting_thread_;
     std::atomic<int> done_{0};
     std::string message_;
@@ -125,37 +126,26 @@ class ProgressPausingPrompt : public http::CredentialPrompt {
     TransferProgress& progress_;
 };
 
-// The busy window is the progress line; message boxes are lines on stderr.
-class CliMaintenanceUi : public maintenance::MaintenanceUi {
+// The run's progress line, told by the command layer.
+class ProgressObserver : public commands::RunObserver {
   public:
-    CliMaintenanceUi(Context& context, TransferProgress& progress)
-        : context_(context), progress_(progress) {}
+    explicit ProgressObserver(TransferProgress& progress) : progress_(progress) {}
 
-    void ShowBusy(const std::string& text) override { progress_.Start(text); }
-    void HideBusy() override { progress_.Stop(); }
-    void ShowMessage(const maintenance::Message& message) override {
-        progress_.Stop();
-        if (message.icon == maintenance::Message::Icon::kStop) {
-            context_.Error(message.caption + ": " + message.text);
-            error_shown_ = true;
-        } else {
-            context_.Message(message.text);
-        }
+    void RunStarted(messages::MessageId heading, int unit_count) override {
+        progress_.Start(messages::English({heading, {}}), unit_count);
     }
-
-    bool ErrorShown() const { return error_shown_; }
+    void UnitStarted(int /*number*/, const std::string& /*name*/) override {}
+    void UnitEnded(const commands::UnitResult& /*unit*/) override { progress_.UnitDone(); }
+    void RunFinished() override { progress_.Stop(); }
 
   private:
-    Context& context_;
     TransferProgress& progress_;
-    bool error_shown_ = false;
 };
 
-// The transfer options from the command line, with the progress count and
-// the list of failed units. Nothing (with a message) on bad HTTP options.
+// The transfer options from the command line, with the progress line drawn
+// on the waiting thread. Nothing (with a message) on bad HTTP options.
 std::optional<http::TransferEnvironment> MakeEnvironment(Context& context,
-                                                         TransferProgress& progress,
-                                                         http::UnitFailures& failed_units) {
+                                                         TransferProgress& progress) {
     http::TransferEnvironment environment;
     if (!HttpSettings(context, environment.http)) {
         return std::nullopt;
@@ -163,58 +153,80 @@ std::optional<http::TransferEnvironment> MakeEnvironment(Context& context,
     environment.http.prompt =
         std::make_shared<ProgressPausingPrompt>(environment.http.prompt, progress);
     environment.pump = [&progress] { progress.Draw(); };
-    environment.unit_done = [&progress] { progress.UnitDone(); };
-    environment.failed_units = &failed_units;
     return environment;
 }
 
-// With --json, the outcome of a run on stdout; answers the exit status: any
-// unit that failed, for whatever reason, fails the command.
-int Report(Context& context, System& system, const std::string& failures,
-           const http::UnitFailures& failed_units) {
-    if (context.Json()) {
-        Json result = Json::object();
-        result["system"] = system.GetSystemName();
-        result["units"] = system.GetUnitCount();
-        Json failed = Json::array();
-        for (const http::UnitFailure& unit : http::BySlot(failed_units)) {
-            Json entry = Json::object();
-            entry["slot"] = unit.slot;
-            entry["name"] = unit.name;
-            entry["address"] = unit.address;
-            entry["reason"] = http::FailureReasonText(unit.reason);
-            failed.push_back(entry);
-        }
-        result["failed"] = failed;
-        PrintJson(context.Out(), result);
-    }
-    return failures.empty() && failed_units.empty() ? kExitOk : kExitUnitFailed;
-}
-
-// Shows why a command stopped after its checks: a duplicate connect address
-// is bad input, a failed save is not.
-int Refused(Context& context, const http::CommandCheck& check) {
-    if (check.save_status == files::SaveStatus::kUnappliedFiles) {
-        context.Message(check.message + "\nUse --force to save all the same.");
-        return kExitBadInput;
-    }
-    if (check.message == http::kAddressDuplicated) {
-        context.Message(check.message);
-        return kExitBadInput;
-    }
-    if (!check.message.empty()) {
-        context.Error("cannot save the system: " + check.message);
+// The exit status a result gives: refused input is bad input; any unit that
+// failed, for whatever reason, or a failed save fails the command.
+int ExitCodeOf(const commands::RunResult& result) {
+    switch (result.status) {
+        case commands::RunStatus::kCompleted:
+        case commands::RunStatus::kNothingToDo:
+            return kExitOk;
+        case commands::RunStatus::kRefused:
+        case commands::RunStatus::kUnappliedFiles:
+            return kExitBadInput;
+        case commands::RunStatus::kUnitsFailed:
+        case commands::RunStatus::kStopped:
+        case commands::RunStatus::kSaveFailed:
+        case commands::RunStatus::kCleanupFailed:
+        case commands::RunStatus::kCancelled:
+            break;
     }
     return kExitUnitFailed;
 }
 
-bool Save(Context& context, files::R6200Doc& document) {
-    NoSaveDialog no_dialog;
-    if (!document.DoSave(document.GetPathName(), true, no_dialog)) {
-        context.Error("cannot save the system: " + document.last_save().error);
-        return false;
+// Shows a result: its message (with the failure list), a refusal as the
+// reason the command stopped, its further notes; with --json the outcome on
+// stdout. Answers the exit status.
+int Report(Context& context, System& system, const commands::RunResult& result) {
+    const std::string text = commands::EnglishMessage(result);
+    switch (result.status) {
+        case commands::RunStatus::kUnappliedFiles:
+            context.Message(text + "\nUse --force to save all the same.");
+            break;
+        case commands::RunStatus::kSaveFailed:
+            if (!result.ran) {
+                context.Error("cannot save the system: " + text);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (!text.empty()) {
+                context.Message(text);
+            }
     }
-    return true;
+    for (const commands::Note& note : result.notes) {
+        const std::string note_text = messages::English(note.text);
+        if (note.severity != commands::Severity::kError) {
+            context.Message(note_text);
+        } else if (note.caption != messages::MessageId::kNone) {
+            context.Error(messages::English({note.caption, {}}) + ": " + note_text);
+        } else if (note.text.id == messages::MessageId::kPlain &&
+                   result.status == commands::RunStatus::kSaveFailed) {
+            context.Error("cannot save the system: " + note_text);
+        } else {
+            context.Error(note_text);
+        }
+    }
+    if (context.Json() && result.ran) {
+        Json json = Json::object();
+        json["system"] = system.GetSystemName();
+        json["units"] = system.GetUnitCount();
+        Json failed = Json::array();
+        for (const commands::UnitResult& unit : result.Failed()) {
+            Json entry = Json::object();
+            entry["slot"] = unit.number;
+            entry["name"] = unit.name;
+            entry["address"] = unit.address;
+            entry["reason"] = messages::English(unit.message);
+            entry["status"] = commands::StatusName(unit.status);
+            failed.push_back(entry);
+        }
+        json["failed"] = failed;
+        PrintJson(context.Out(), json);
+    }
+    return ExitCodeOf(result);
 }
 
 // Every command names the system it works on.
@@ -240,25 +252,19 @@ class UploadCommand : public SystemCommand {
         if (const int status = session.Open(name_); status != kExitOk) {
             return status;
         }
-        System& system = session.GetSystem();
-        TransferProgress progress(context, http::TransferUnitCount(system));
-        http::UnitFailures failed_units;
-        const auto environment = MakeEnvironment(context, progress, failed_units);
+        TransferProgress progress(context);
+        const auto environment = MakeEnvironment(context, progress);
         if (!environment) {
             return kExitBadInput;
         }
         // The units get what is on disk.
         NoSaveDialog no_dialog;
-        const http::CommandCheck check = http::PrepareUpload(session.Document(), no_dialog);
-        if (!check.proceed) {
-            return Refused(context, check);
-        }
-        std::string failures;
-        progress.Start(http::kUploadingMessage);
-        http::UploadAll(system, *environment, failures);
-        progress.Stop();
-        context.Message(http::TransferResultMessage(http::kUploadCompleted, failures));
-        return Report(context, system, failures, failed_units);
+        ProgressObserver observer(progress);
+        commands::RunControl control;
+        control.observer = &observer;
+        const commands::RunResult result =
+            commands::Upload(session.Document(), no_dialog, *environment, control);
+        return Report(context, session.GetSystem(), result);
     }
 };
 
@@ -273,37 +279,19 @@ class DownloadCommand : public SystemCommand {
         if (const int status = session.Open(name_); status != kExitOk) {
             return status;
         }
-        System& system = session.GetSystem();
-        const int configured = http::TransferUnitCount(system);
-        TransferProgress progress(context, configured);
-        http::UnitFailures failed_units;
-        const auto environment = MakeEnvironment(context, progress, failed_units);
+        TransferProgress progress(context);
+        const auto environment = MakeEnvironment(context, progress);
         if (!environment) {
             return kExitBadInput;
         }
         NoSaveDialog no_dialog;
-        const http::CommandCheck check = http::PrepareDownload(session.Document(), no_dialog);
-        if (!check.proceed) {
-            return Refused(context, check);
-        }
-        const int unit_count = system.GetUnitCount();
-        std::string failures;
-        progress.Start(http::kDownloadingMessage);
-        const int arrived = http::DownloadAll(system, *environment, failures);
-        progress.Stop();
-        // The files checked and read make up the same units; should they not,
-        // the system on disk stays as it was.
-        if (system.GetUnitCount() != unit_count) {
-            context.Error("the downloaded files do not make up the system's " +
-                          std::to_string(unit_count) + " unit(s); nothing was saved");
-            return kExitUnitFailed;
-        }
-        // When no valid file came, the model is as it was: nothing to save.
-        if (arrived > 0 && !Save(context, session.Document())) {
-            return kExitUnitFailed;
-        }
-        context.Message(http::TransferResultMessage(http::kDownloadCompleted, failures));
-        return Report(context, system, failures, failed_units);
+        ProgressObserver observer(progress);
+        commands::RunControl control;
+        control.observer = &observer;
+        // Saved afterwards: the command line has no user to look first.
+        const commands::RunResult result =
+            commands::Download(session.Document(), no_dialog, *environment, true, control);
+        return Report(context, session.GetSystem(), result);
     }
 };
 
@@ -318,40 +306,38 @@ class ClockCommand : public SystemCommand {
         if (const int status = session.Open(name_); status != kExitOk) {
             return status;
         }
-        System& system = session.GetSystem();
-        TransferProgress progress(context, http::TransferUnitCount(system));
-        http::UnitFailures failed_units;
-        const auto environment = MakeEnvironment(context, progress, failed_units);
+        TransferProgress progress(context);
+        const auto environment = MakeEnvironment(context, progress);
         if (!environment) {
             return kExitBadInput;
         }
-        CliMaintenanceUi ui(context, progress);
+        ProgressObserver observer(progress);
+        commands::RunControl control;
+        control.observer = &observer;
         // Success has no message of its own.
-        const std::string failures = maintenance::RunClockSetting(system, *environment, ui);
-        return Report(context, system, failures, failed_units);
+        const commands::RunResult result =
+            commands::SetClocks(session.GetSystem(), *environment, control);
+        return Report(context, session.GetSystem(), result);
     }
 };
 
 // After the password dialog's checks: the change on every unit, the save and
 // the old folder's removal, all the core's.
 int RunPasswordChange(Context& context, SystemSession& session,
-                      const maintenance::PasswordValues& before, TransferProgress& progress,
+                      const commands::PasswordValues& before, TransferProgress& progress,
                       const http::TransferEnvironment& environment) {
-    CliMaintenanceUi ui(context, progress);
-    const maintenance::PasswordChangeOutcome outcome =
-        maintenance::RunPasswordChange(session.Document(), before, environment, ui);
-    const int status =
-        Report(context, session.GetSystem(), outcome.failures,
-               environment.failed_units ? *environment.failed_units : http::UnitFailures{});
-    const bool not_saved =
-        outcome.sent != maintenance::PasswordChangeOutcome::Sent::kNothing && !outcome.saved;
-    return not_saved || ui.ErrorShown() ? kExitUnitFailed : status;
+    ProgressObserver observer(progress);
+    commands::RunControl control;
+    control.observer = &observer;
+    const commands::PasswordChangeResult result =
+        commands::ChangePasswords(session.Document(), before, environment, control);
+    return Report(context, session.GetSystem(), result);
 }
 
 // Shows a dialog check's messages; true when the dialog would close with OK.
-bool Accepted(Context& context, const maintenance::DialogCheck& check) {
-    for (const maintenance::Message& message : check.messages) {
-        context.Message(message.text);
+bool Accepted(Context& context, const commands::DialogCheck& check) {
+    for (const commands::Note& message : check.messages) {
+        context.Message(messages::English(message.text));
     }
     return check.close_with_ok;
 }
@@ -374,14 +360,13 @@ class StationPasswordCommand : public SystemCommand {
             return status;
         }
         System& system = session.GetSystem();
-        TransferProgress progress(context, http::TransferUnitCount(system));
-        http::UnitFailures failed_units;
-        const auto environment = MakeEnvironment(context, progress, failed_units);
+        TransferProgress progress(context);
+        const auto environment = MakeEnvironment(context, progress);
         if (!environment) {
             return kExitBadInput;
         }
-        const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
-        if (!Accepted(context, maintenance::CheckStationPasswordTab(system, old_, new_, new_))) {
+        const commands::PasswordValues before = commands::CurrentPasswordValues(system);
+        if (!Accepted(context, commands::CheckStationPasswordTab(system, old_, new_, new_))) {
             return kExitBadInput;
         }
         return RunPasswordChange(context, session, before, progress, *environment);
@@ -411,16 +396,15 @@ class SystemPasswordCommand : public SystemCommand {
             return status;
         }
         System& system = session.GetSystem();
-        TransferProgress progress(context, http::TransferUnitCount(system));
-        http::UnitFailures failed_units;
-        const auto environment = MakeEnvironment(context, progress, failed_units);
+        TransferProgress progress(context);
+        const auto environment = MakeEnvironment(context, progress);
         if (!environment) {
             return kExitBadInput;
         }
-        const maintenance::PasswordValues before = maintenance::CurrentPasswordValues(system);
+        const commands::PasswordValues before = commands::CurrentPasswordValues(system);
         // The command line gives the password once; it counts as typed twice.
-        if (!Accepted(context, maintenance::CheckSystemPasswordTab(system, new_name_, new_password_,
-                                                                   new_password_))) {
+        if (!Accepted(context, commands::CheckSystemPasswordTab(system, new_name_, new_password_,
+                                                                new_password_))) {
             return kExitBadInput;
         }
         // Saving under the new name must not overwrite another system.

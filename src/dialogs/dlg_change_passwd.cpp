@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "commands/maintenance.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
-#include "maintenance/maintenance.h"
+#include "dialogs/message_text.h"
 #include "model/password.h"
 #include "model/system.h"
 
@@ -40,14 +41,9 @@ QFormLayout* AddGroup(QWidget* page, const QString& title, const QString& text) 
     return form;
 }
 
-void ShowMessages(QWidget* parent, const std::vector<maintenance::Message>& messages) {
-    for (const maintenance::Message& message : messages) {
-        const MsgIcon icon = message.icon == maintenance::Message::Icon::kInformation
-                                 ? MsgIcon::Information
-                             : message.icon == maintenance::Message::Icon::kStop ? MsgIcon::Error
-                                                                                 : MsgIcon::Warning;
-        ShowMessage(parent, QObject::tr(message.text.c_str()), icon, MsgButtons::Ok,
-                    FromLatin1(message.caption));
+void ShowMessages(QWidget* parent, const std::vector<commands::Note>& messages) {
+    for (const commands::Note& message : messages) {
+        ShowNote(parent, message);
     }
 }
 
@@ -68,9 +64,9 @@ DlgStnPasswd::DlgStnPasswd(QWidget* parent) : QWidget(parent) {
     QFormLayout* form = AddGroup(this, tr("Station maintenance password"),
                                  tr("Change password to be used when activating the maintenance "
                                     "function from the master station."));
-    old_ = PasswordEdit(this, maintenance::kStationPasswordDigits);
-    new_ = PasswordEdit(this, maintenance::kStationPasswordDigits);
-    new_again_ = PasswordEdit(this, maintenance::kStationPasswordDigits);
+    old_ = PasswordEdit(this, commands::kStationPasswordDigits);
+    new_ = PasswordEdit(this, commands::kStationPasswordDigits);
+    new_again_ = PasswordEdit(this, commands::kStationPasswordDigits);
     form->addRow(tr("Old password:"), old_);
     form->addRow(tr("New password:"), new_);
     form->addRow(tr("New password(reentry):"), new_again_);
@@ -95,10 +91,10 @@ DlgChangePasswd::DlgChangePasswd(System& system, QWidget* parent)
 
 void DlgChangePasswd::accept() {
     if (tabs_->currentIndex() == kSystemTab) {
-        const maintenance::DialogCheck check = maintenance::CheckSystemPasswordTab(
-            system_, ToLatin1(system_page_->NameField()->text()),
-            ToLatin1(system_page_->PasswordField()->text()),
-            ToLatin1(system_page_->PasswordAgainField()->text()));
+        const commands::DialogCheck check =
+            commands::CheckSystemPasswordTab(system_, ToLatin1(system_page_->NameField()->text()),
+                                             ToLatin1(system_page_->PasswordField()->text()),
+                                             ToLatin1(system_page_->PasswordAgainField()->text()));
         system_page_->NameField()->setText(FromLatin1(check.shown_system_name));
         ShowMessages(this, check.messages);
         if (!check.close_with_ok) {
@@ -108,10 +104,10 @@ void DlgChangePasswd::accept() {
         // The command reads the station password as unchanged.
         station_page_->NewField()->setText(FromLatin1(system_.GetStationPassword()));
     } else {
-        const maintenance::DialogCheck check = maintenance::CheckStationPasswordTab(
-            system_, ToLatin1(station_page_->OldField()->text()),
-            ToLatin1(station_page_->NewField()->text()),
-            ToLatin1(station_page_->NewAgainField()->text()));
+        const commands::DialogCheck check =
+            commands::CheckStationPasswordTab(system_, ToLatin1(station_page_->OldField()->text()),
+                                              ToLatin1(station_page_->NewField()->text()),
+                                              ToLatin1(station_page_->NewAgainField()->text()));
         ShowMessages(this, check.messages);
         if (!check.close_with_ok) {
             station_page_->setFocus();

@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "messages/messages.h"
+
 class QWidget;
 
 namespace vr6200::app {
 
-inline const QString kAppCaption = QStringLiteral("VR-6200 Software");
+inline const QString kAppCaption = QString::fromLatin1(messages::kCaption);
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };

@@ -12,6 +12,7 @@
 
 #include "files/file_report.h"
 #include "files/system_file.h"
+#include "messages/messages.h"
 
 namespace vr6200 {
 class System;
@@ -19,7 +20,7 @@ class System;
 
 namespace vr6200::files {
 
-inline constexpr char kMessageCaption[] = "VR-6200 Software";
+inline constexpr const char* kMessageCaption = messages::kCaption;
 inline constexpr char kMessageNameTrimmed[] =
     "Leading and trailing white-spaces was removed from system name. ";
 inline constexpr char kMessagePasswordsDiffer[] = "Enter the same password twice.";

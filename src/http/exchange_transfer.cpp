@@ -79,86 +79,6 @@ std::string ExchangeTransfer::HeaderSection() const {
     return files::WriteHeaderSection(Now());
 }
 
-// --- the operations of one exchange -----------------------------------------------
-
-namespace {
-
-// The reply of a download without the zero byte the client appends.
-std::string_view FileOfReply(const std::string& reply) {
-    std::string_view text(reply);
-    if (!text.empty() && text.back() == '\0')
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
-ExchangeOperations::ExchangeOperations(Exchange& exchange, TransferEnvironment environment)
-    : unit_(exchange, environment.local_time),
-      environment_(std::move(environment)),
-      client_(environment_.http, ModelPasswordCodec()) {}
-
-int ExchangeOperations::CheckConnection() {
-    std::string name = unit_.SystemName();
-    std::string stored = unit_.StoredPassword();
-    if (!client_.CheckConnection(unit_.ConnectAddress(), name, stored))
-        return 0;
-    unit_.SetCredentials(name, stored);
-    return 1;
-}
-
-int ExchangeOperations::Upload() {
-    return UploadWith(unit_.SystemName(), unit_.StoredPassword());
-}
-
-int ExchangeOperations::UploadWith(const std::string& system_name,
-                                   const std::string& stored_password) {
-    return client_.UploadWith(unit_.ConnectAddress(), system_name, stored_password,
-                              unit_.ConfigurationText());
-}
-
-int ExchangeOperations::Download() {
-    std::string reply;
-    if (!client_.Download(unit_.ConnectAddress(), unit_.SystemName(), unit_.StoredPassword(),
-                          reply))
-        return 0;
-    System* system = unit_.exchange().GetSystem();
-    if (!system || DownloadedFileSlot(*system, FileOfReply(reply)) != unit_.Number())
-        return 0;  // not this unit's configuration file: the model stays as it was
-    files::ReadExchangeFile(*system, FileOfReply(reply));
-    return 1;
-}
-
-int ExchangeOperations::SetClock() {
-    std::tm now = environment_.local_time ? environment_.local_time() : files::CurrentLocalTime();
-    return client_.SetClock(unit_.ConnectAddress(), unit_.SystemName(), unit_.StoredPassword(),
-                            now);
-}
-
-int ExchangeOperations::ChangeSystemPassword(const std::string& new_name,
-                                             const std::string& new_stored) {
-    std::string name = unit_.SystemName();
-    std::string stored = unit_.StoredPassword();
-    unit_.SetCredentials(new_name, new_stored);
-    return client_.ChangeSystemPassword(unit_.ConnectAddress(), name, stored, unit_.HeaderSection(),
-                                        new_name, new_stored);
-}
-
-int ExchangeOperations::ChangeStationPassword(const std::string& new_station_password) {
-    return client_.ChangeStationPassword(unit_.ConnectAddress(), unit_.SystemName(),
-                                         unit_.StoredPassword(), unit_.HeaderSection(),
-                                         new_station_password);
-}
-
-int ExchangeOperations::Reset() {
-    return ResetWith(unit_.SystemName(), unit_.StoredPassword());
-}
-
-int ExchangeOperations::ResetWith(const std::string& system_name,
-                                  const std::string& stored_password) {
-    return client_.ResetWith(unit_.ConnectAddress(), system_name, stored_password);
-}
-
 // --- the system-wide runs ---------------------------------------------------------
 
 namespace {
@@ -193,19 +113,21 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.failures_mutex = &system.GetSyncObject();
     context.failed_units = environment.failed_units;
     context.local_time = environment.local_time;
-    context.unit_done = environment.unit_done;
+    context.unit_started = environment.unit_started;
+    context.unit_ended = environment.unit_ended;
+    context.stop = environment.stop;
     return context;
 }
 
 }  // namespace
 
-int TransferUnitCount(const System& system) {
-    int count = 0;
-    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
-        if (IsConfigured(system.GetExchange(slot)))
-            ++count;
-    }
-    return count;
+UnitFailures TransferUnits(System& system) {
+    UnitFailures units;
+    SystemUnits all(system, nullptr);
+    for (const TransferUnit* unit : all.units)
+        units.push_back(
+            {unit->Number(), unit->Name(), unit->ConnectAddress().address, FailureReason::kNone});
+    return units;
 }
 
 void UploadAll(System& system, const TransferEnvironment& environment, std::string& failures) {

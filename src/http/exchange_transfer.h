@@ -3,6 +3,7 @@
 // HTTP: each takes the System or Exchange it works on.
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -32,12 +33,14 @@ struct TransferEnvironment {
     // The computer's local time: the clock setting and the `update` line of the
     // files sent. Null: the real clock.
     std::function<std::tm()> local_time;
-    // Called once for every unit whose work has ended, for a progress count
-    // (may be null): from the worker threads, at the same time, so it must
-    // be thread-safe and quick.
-    std::function<void()> unit_done;
     // Receives every failed unit with its reason (may be null).
     UnitFailures* failed_units = nullptr;
+    // Told from the worker threads when a unit's work begins and when it has
+    // ended (see TransferContext; may be null).
+    std::function<void(const TransferUnit& unit)> unit_started;
+    std::function<void(const UnitFailure& outcome)> unit_ended;
+    // Set to stop the run: units not yet started are not started (may be null).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can
@@ -70,39 +73,14 @@ class ExchangeTransfer : public TransferUnit {
     std::optional<std::string> rendered_;
 };
 
-// The operations of one exchange against its own unit, each 1 on success and
-// 0 on failure. They read the credentials and addresses from the model and
-// store back what the operation changes (CheckConnection: the credentials
-// that worked; ChangeSystemPassword: the new ones; Download: the whole
-// configuration read from the unit).
-class ExchangeOperations {
-  public:
-    ExchangeOperations(Exchange& exchange, TransferEnvironment environment);
-
-    int CheckConnection();
-    int Upload();
-    int UploadWith(const std::string& system_name, const std::string& stored_password);
-    // Reads the unit's file into the model through the system's reader.
-    int Download();
-    int SetClock();
-    int ChangeSystemPassword(const std::string& new_name, const std::string& new_stored);
-    int ChangeStationPassword(const std::string& new_station_password);
-    int Reset();
-    int ResetWith(const std::string& system_name, const std::string& stored_password);
-
-  private:
-    ExchangeTransfer unit_;
-    TransferEnvironment environment_;
-    UnitClient client_;
-};
-
 // The runs over every configured unit of the system (each slot whose model is
 // not "NONE"), one worker thread per unit, returning when all have ended. A unit that cannot
 // be reached, or refuses every credential, adds one line to `failures` (see
 // FailureLine), appended under the system's syngOb.
 
-// How many units the runs work on: the configured ones.
-int TransferUnitCount(const System& system);
+// The units the runs work on, in slot order, as a run lists them: number,
+// name and dotted connect address (reason kNone).
+UnitFailures TransferUnits(System& system);
 
 // Uploads every unit's configuration file. Units that accepted only other
 // credentials are uploaded to with those; the file carries the system's.

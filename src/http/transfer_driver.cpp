@@ -12,20 +12,6 @@ std::string FailureLine(const std::string& unit_name, int unit_number,
     return "\n" + unit_name + " (id=" + std::to_string(unit_number) + " ," + connect_address + ")";
 }
 
-void AppendFailure(std::mutex& failures_mutex, std::string& failures, const std::string& unit_name,
-                   int unit_number, const std::string& connect_address,
-                   const std::function<void(const std::string&)>& diagnostic) {
-    std::string line = FailureLine(unit_name, unit_number, connect_address);
-    if (diagnostic)
-        diagnostic("syngOb.Lock\n");
-    {
-        std::lock_guard lock(failures_mutex);
-        failures += line;
-    }
-    if (diagnostic)
-        diagnostic("syngOb.Unlock: " + line.substr(1) + "\n");
-}
-
 void AppendFailure(std::mutex& failures_mutex, std::string& failures, UnitFailures* failed_units,
                    const UnitFailure& failure,
                    const std::function<void(const std::string&)>& diagnostic) {

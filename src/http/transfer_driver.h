@@ -22,16 +22,11 @@ using PumpCallback = std::function<void()>;
 std::string FailureLine(const std::string& unit_name, int unit_number,
                         const std::string& connect_address);
 
-// Appends one unit's failure line to `failures` under `failures_mutex` (the
-// system's syngOb), the lock held for the append only. `diagnostic` (may be
-// null) receives the traces "syngOb.Lock\n" and "syngOb.Unlock: <line>\n".
-void AppendFailure(std::mutex& failures_mutex, std::string& failures, const std::string& unit_name,
-                   int unit_number, const std::string& connect_address,
-                   const std::function<void(const std::string&)>& diagnostic);
-
 // Appends one failed unit: its failure line followed by ": " and the reason's
 // text to `failures`, and the unit itself to `failed_units` (may be null),
-// both under `failures_mutex`.
+// both under `failures_mutex` (the system's syngOb), the lock held for the
+// append only. `diagnostic` (may be null) receives the traces
+// "syngOb.Lock\n" and "syngOb.Unlock: <line>\n".
 void AppendFailure(std::mutex& failures_mutex, std::string& failures, UnitFailures* failed_units,
                    const UnitFailure& failure,
                    const std::function<void(const std::string&)>& diagnostic);

@@ -40,29 +40,41 @@ class UnitWorker : public WorkerJob {
     void Run() override {
         UnitClient client(context_.http, context_.codec);
         UnitAddress address = unit_.ConnectAddress();
-        std::string name_before = unit_.SystemName();
-        std::string stored_before = unit_.StoredPassword();
-        std::string name = name_before;
-        std::string stored = stored_before;
+        const std::string name_before = unit_.SystemName();
+        const std::string stored_before = unit_.StoredPassword();
         FailureReason reason = FailureReason::kNone;
-        if (client.CheckConnection(address, name, stored)) {
-            unit_.SetCredentials(name, stored);
-            reason = steps_(unit_, client, name_before, stored_before,
-                            OtherCredentials(name_before, stored_before, name, stored));
-        } else {
-            reason = client.last_failure();
-            if (reason == FailureReason::kNone)
-                reason = FailureReason::kUnreachable;
+        if (context_.stop && context_.stop->load()) {
+            // Stopped before this unit's turn: nothing is sent.
+            reason = FailureReason::kNotStarted;
             if (on_failure_)
                 on_failure_(unit_);
+        } else {
+            if (context_.unit_started)
+                context_.unit_started(unit_);
+            reason = CheckAndDo(client, address, name_before, stored_before);
         }
         if (reason != FailureReason::kNone)
             AddFailure(context_, failures_, unit_, address.address, reason);
-        if (context_.unit_done)
-            context_.unit_done();
+        if (context_.unit_ended)
+            context_.unit_ended({unit_.Number(), unit_.Name(), address.address, reason});
     }
 
   private:
+    FailureReason CheckAndDo(UnitClient& client, const UnitAddress& address,
+                             const std::string& name_before, const std::string& stored_before) {
+        std::string name = name_before;
+        std::string stored = stored_before;
+        if (client.CheckConnection(address, name, stored)) {
+            unit_.SetCredentials(name, stored);
+            return steps_(unit_, client, name_before, stored_before,
+                          OtherCredentials(name_before, stored_before, name, stored));
+        }
+        if (on_failure_)
+            on_failure_(unit_);
+        return client.last_failure() == FailureReason::kNone ? FailureReason::kUnreachable
+                                                             : client.last_failure();
+    }
+
     TransferUnit& unit_;
     const TransferContext& context_;
     std::string& failures_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -47,10 +48,15 @@ struct TransferContext {
     UnitFailures* failed_units = nullptr;
     // The computer's local time, read once per clock setting.
     std::function<std::tm()> local_time;
-    // Called once for every unit whose work has ended, reached or not, for a
-    // progress count (may be null). Workers call it on their own threads, at
-    // the same time: it must be thread-safe and quick.
-    std::function<void()> unit_done;
+    // Told when a unit's worker begins its work, and when that work has
+    // ended with its outcome (reason kNone: it succeeded), a unit that was
+    // not started included (may be null). From the worker threads, at the
+    // same time: thread-safe and quick.
+    std::function<void(const TransferUnit& unit)> unit_started;
+    std::function<void(const UnitFailure& outcome)> unit_ended;
+    // Once set, units whose work has not begun are not started: they fail
+    // with kNotStarted and nothing is sent to them. Running ones finish.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Whether a unit's credentials after its check differ, without regard to

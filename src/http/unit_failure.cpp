@@ -1,39 +1,38 @@
 #include "http/unit_failure.h"
 
-#include <algorithm>
-
 namespace vr6200::http {
 
-const char* FailureReasonText(FailureReason reason) {
+messages::MessageId ReasonMessage(FailureReason reason) {
+    using messages::MessageId;
     switch (reason) {
         case FailureReason::kNone:
-            return "";
+            return MessageId::kNone;
         case FailureReason::kConnectionRefused:
-            return "refused the connection";
+            return MessageId::kReasonConnectionRefused;
         case FailureReason::kTimedOut:
-            return "timed out";
+            return MessageId::kReasonTimedOut;
         case FailureReason::kCredentialsRefused:
-            return "credentials refused";
+            return MessageId::kReasonCredentialsRefused;
         case FailureReason::kAnsweredNg:
-            return "answered NG";
+            return MessageId::kReasonAnsweredNg;
         case FailureReason::kNoValidFile:
-            return "sent no valid file";
+            return MessageId::kReasonNoValidFile;
         case FailureReason::kNotLoopback:
-            return "blocked: not a loopback address";
+            return MessageId::kReasonNotLoopback;
         case FailureReason::kBrokenReply:
-            return "broke off its reply";
+            return MessageId::kReasonBrokenReply;
         case FailureReason::kErrorStatus:
-            return "answered with an error status";
+            return MessageId::kReasonErrorStatus;
         case FailureReason::kUnreachable:
-            return "could not be reached";
+            return MessageId::kReasonUnreachable;
+        case FailureReason::kNotStarted:
+            return MessageId::kReasonNotStarted;
     }
-    return "could not be reached";
+    return MessageId::kReasonUnreachable;
 }
 
-UnitFailures BySlot(UnitFailures failures) {
-    std::stable_sort(failures.begin(), failures.end(),
-                     [](const UnitFailure& a, const UnitFailure& b) { return a.slot < b.slot; });
-    return failures;
+const char* FailureReasonText(FailureReason reason) {
+    return messages::EnglishText(ReasonMessage(reason));
 }
 
 }  // namespace vr6200::http

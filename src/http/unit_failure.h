@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
+
 namespace vr6200::http {
 
 enum class FailureReason {
@@ -18,13 +20,17 @@ enum class FailureReason {
     kBrokenReply,         // "broke off its reply"
     kErrorStatus,         // "answered with an error status"
     kUnreachable,         // "could not be reached"
+    kNotStarted,          // "not started": the run was stopped before the unit's turn
 };
 
-// The text of a reason, as the failure list shows it.
+// The message of a reason (kNone for kNone).
+messages::MessageId ReasonMessage(FailureReason reason);
+
+// The English text of a reason, as the failure list shows it.
 const char* FailureReasonText(FailureReason reason);
 
-// One unit that failed in a run: the message id (the reason) and its
-// arguments.
+// One unit of a run and how its work ended (kNone: it succeeded); the
+// failure list holds only units that failed.
 struct UnitFailure {
     int slot = 0;
     std::string name;
@@ -34,8 +40,5 @@ struct UnitFailure {
 
 // The failed units of a run, in the order they failed.
 using UnitFailures = std::vector<UnitFailure>;
-
-// The same units ordered by slot.
-UnitFailures BySlot(UnitFailures failures);
 
 }  // namespace vr6200::http

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
 #include "scan/reactor.h"
 #include "scan/scan.h"
 
@@ -17,7 +18,7 @@ namespace vr6200::scan {
 // The texts the scanning tool shows; the desktop program and the command line
 // show the same ones.
 namespace text {
-inline constexpr const char* kAppTitle = "VR-6200 Software";
+inline constexpr const char* kAppTitle = messages::kCaption;
 inline constexpr const char* kScanningNow = "Scanning unit now.";
 inline constexpr const char* kScanStatusTitle = "Scan Status - VR-6200 Software";
 inline constexpr const char* kWritingNow = "Writing now.";

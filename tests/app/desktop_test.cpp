@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
 #include "app/gui_test.h"
 #include "app/r6200_app.h"
+#include "cli/cli.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_certification2.h"
@@ -30,6 +33,7 @@
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
 #include "sim/web/web_sim.h"
+#include "support/scripted_run.h"
 
 namespace vr6200::app {
 namespace {
@@ -728,6 +732,92 @@ TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker
     // The upload carried the system's own credentials, which the unit took.
     EXPECT_EQ(sim_->Unit(1).password, "pw");
     EXPECT_NE(sim_->Unit(1).configuration.find("[system]"), std::string::npos);
+}
+
+// The same scripted run through the desktop program's upload and the command
+// line's, in-process: every unit ends with the same status on both paths.
+class ScriptedRunTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        std::string error;
+        sim_ = test::StartScriptedUnits(error);
+        ASSERT_NE(sim_, nullptr) << error;
+        options_.connect_to = {test::kClosedPortRule, sim_->ConnectToRule()};
+        ASSERT_TRUE(test::SaveScriptedSystem(workdir_));
+        WriteIni("Plant");
+        AnswerSystemQuestion("Plant", "Plant", {"pw"});
+        ASSERT_TRUE(Start());
+        commands_->Environment().http.stall_timeout = test::kScriptedStallTimeout;
+        shell_->StartView()->SettingsButton()->click();
+    }
+
+    std::map<int, std::string> DesktopUpload() {
+        // The refusing unit's question is cancelled, as often as it comes.
+        for (int i = 0; i < 4; ++i) {
+            dialogs_.Then([](QDialog& dialog) {
+                dialog.reject();
+                return dialog.result();
+            });
+        }
+        boxes_.Answer(MsgAnswer::Yes);
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        return test::StatusesOf(commands_->LastResult());
+    }
+
+    std::map<int, std::string> CliUpload() {
+        const std::string workdir = workdir_.string();
+        const std::string stall = std::to_string(test::kScriptedStallTimeout.count());
+        const std::string rule = sim_->ConnectToRule();
+        const std::vector<const char*> args = {"vr6200-cli",
+                                               "-C",
+                                               workdir.c_str(),
+                                               "--password",
+                                               "pw",
+                                               "--connect-to",
+                                               test::kClosedPortRule,
+                                               "--connect-to",
+                                               rule.c_str(),
+                                               "--loopback-only",
+                                               "--no-prompt",
+                                               "--pause-ms",
+                                               "0",
+                                               "--stall-timeout-ms",
+                                               stall.c_str(),
+                                               "--json",
+                                               "upload",
+                                               "Plant"};
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = cli::RunCli(static_cast<int>(args.size()), args.data(), out, err);
+        EXPECT_EQ(status, 1) << err.str();
+        std::map<int, std::string> statuses = {{1, "ok"}, {2, "ok"}, {3, "ok"}};
+        const nlohmann::json json = nlohmann::json::parse(out.str(), nullptr, false);
+        EXPECT_FALSE(json.is_discarded()) << out.str();
+        if (json.is_object() && json.contains("failed")) {
+            for (const auto& unit : json["failed"]) {
+                statuses[unit["slot"].get<int>()] = unit["status"].get<std::string>();
+            }
+        }
+        return statuses;
+    }
+
+    std::unique_ptr<sim::WebSim> sim_;
+};
+
+TEST_F(ScriptedRunTest, UploadGivesTheSameUnitStatusesOnBothPaths) {
+    const struct {
+        const char* path;
+        std::function<std::map<int, std::string>()> run;
+    } paths[] = {{"desktop", [this] { return DesktopUpload(); }},
+                 {"command line", [this] { return CliUpload(); }}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        EXPECT_EQ(path.run(), test::ScriptedStatuses());
+    }
+    // The desktop program showed the same units, in the failure list.
+    EXPECT_TRUE(boxes_.Texts().back().contains("EX1 (id=1 ,192.168.1.11): credentials refused"));
+    EXPECT_TRUE(boxes_.Texts().back().contains("EX2 (id=2 ,192.168.1.12): timed out"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/r6200_view.h"
 #include "app/startup_files.h"
 #include "app/translations.h"
+#include "dialogs/message_text.h"
 
 namespace vr6200::app {
 namespace {
@@ -204,6 +205,11 @@ TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
     const QString loaded = InstallTranslation(app, "de", {QStringLiteral(VR6200_QM_DIR)});
     ASSERT_FALSE(loaded.isEmpty());
     EXPECT_EQ(TranslationSample(), QStringLiteral("System Settings = Systemeinstellungen"));
+    // The core's messages, from their own file, with their arguments.
+    EXPECT_EQ(MessageText(messages::Text{messages::MessageId::kReasonTimedOut, {}}),
+              QStringLiteral("Zeitüberschreitung"));
+    EXPECT_EQ(MessageText(messages::Text{messages::MessageId::kSystemExists, {"Hall"}}),
+              QStringLiteral("Das System Hall existiert bereits."));
     {
         R6200View view;
         EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("Systemeinstellungen"));

@@ -304,6 +304,9 @@ TEST_F(CliTest, UsageAndOptionErrors) {
         // The guard refuses the site broadcast before anything is sent.
         {{"--loopback-only", "scan"}, "outside 127.0.0.0/8"},
         {{"--connect-to", "192.168.1.10:80", "systems"}, "--connect-to expects"},
+        // The desktop program's checks hold for every command, not only scans.
+        {{"--bind", "localhost", "systems"}, "--bind: not an IPv4 address: localhost"},
+        {{"--loopback-only", "--bind", "10.0.0.1", "systems"}, "the bind address 10.0.0.1"},
     };
     for (const Case& test : cases) {
         const ProcessResult result = Cli(test.args);

@@ -318,7 +318,7 @@ TEST_F(TransferCommandsTest, DownloadOfABadBodyChangesNothingOfItsUnit) {
                   ",192.168.1.12): sent no valid file\n");
         EXPECT_EQ(nlohmann::json::parse(result.out)["failed"],
                   nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address":
-                      "192.168.1.12", "reason": "sent no valid file"}])"));
+                      "192.168.1.12", "reason": "sent no valid file", "status": "bad_file"}])"));
         EXPECT_EQ(WithoutUpdateLine(ReadFile(workdir_ / kSystem / "002.cfg")),
                   WithoutUpdateLine(second_before));
         EXPECT_THAT(ReadFile(workdir_ / kSystem / "001.cfg"), HasSubstr("ex_name=ON-UNIT\r\n"));
@@ -382,7 +382,8 @@ TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStill
         EXPECT_EQ(json["units"], 3);
         EXPECT_EQ(json["failed"],
                   nlohmann::json::parse(R"([{"slot": 2, "name": "EX-2", "address": "192.168.1.12",
-                                       "reason": "credentials refused"}])"));
+                                       "reason": "credentials refused",
+                                       "status": "credentials_refused"}])"));
     }
     EXPECT_THAT(HeldConfiguration(1), HasSubstr("ex_name=EX-1\r\n"));
     EXPECT_THAT(HeldConfiguration(3), HasSubstr("ex_name=EX-3\r\n"));

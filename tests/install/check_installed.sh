@@ -19,6 +19,7 @@ fail() {
 
 for file in bin/vr6200 bin/vr6200-cli bin/vr6200-unitsim \
   share/vr6200/translations/vr6200_de.qm \
+  share/vr6200/translations/vr6200_core_de.qm \
   share/applications/vr6200.desktop \
   share/icons/hicolor/scalable/apps/vr6200.svg \
   share/bash-completion/completions/vr6200-cli \

@@ -96,11 +96,16 @@ TEST(FailureList, LinesHaveTheirFixedForm) {
     std::mutex mutex;
     std::string failures;
     std::vector<std::string> traces;
-    AppendFailure(mutex, failures, "EX-3", 3, "192.168.1.23",
+    UnitFailures failed;
+    AppendFailure(mutex, failures, &failed,
+                  {3, "EX-3", "192.168.1.23", FailureReason::kUnreachable},
                   [&traces](const std::string& line) { traces.push_back(line); });
-    EXPECT_EQ(failures, "\nEX-3 (id=3 ,192.168.1.23)");
-    EXPECT_EQ(traces, (std::vector<std::string>{"syngOb.Lock\n",
-                                                "syngOb.Unlock: EX-3 (id=3 ,192.168.1.23)\n"}));
+    EXPECT_EQ(failures, "\nEX-3 (id=3 ,192.168.1.23): could not be reached");
+    EXPECT_EQ(traces, (std::vector<std::string>{
+                          "syngOb.Lock\n",
+                          "syngOb.Unlock: EX-3 (id=3 ,192.168.1.23): could not be reached\n"}));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].slot, 3);
 }
 
 TEST(FailureList, ConcurrentWorkersEachAddOneWholeLine) {
@@ -110,8 +115,10 @@ TEST(FailureList, ConcurrentWorkersEachAddOneWholeLine) {
     std::vector<std::unique_ptr<WorkerJob>> jobs;
     for (int i = 1; i <= kUnits; ++i) {
         jobs.push_back(std::make_unique<FunctionJob>([i, &syng_ob, &failures] {
-            AppendFailure(syng_ob, failures, "EX-" + std::to_string(i), i,
-                          "192.168.1." + std::to_string(10 + i), nullptr);
+            AppendFailure(syng_ob, failures, nullptr,
+                          {i, "EX-" + std::to_string(i), "192.168.1." + std::to_string(10 + i),
+                           FailureReason::kTimedOut},
+                          nullptr);
         }));
     }
     RunWorkers(std::move(jobs), nullptr);

@@ -3,6 +3,8 @@
 // and one failure line per unreachable unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../sim_fixture.h"
 #include "http/transfer_run.h"
 
@@ -10,6 +12,13 @@
 
 namespace vr6200::http {
 namespace {
+
+// The failed units ordered by slot.
+UnitFailures BySlot(UnitFailures failures) {
+    std::stable_sort(failures.begin(), failures.end(),
+                     [](const UnitFailure& a, const UnitFailure& b) { return a.slot < b.slot; });
+    return failures;
+}
 
 using namespace std::string_literals;
 

@@ -407,8 +407,8 @@ TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
     StartUnits(UnitsOf(system_));
     MakeUnreachable(2);
     std::atomic<int> done{0};
-    environment_.unit_done = [&done] { done.fetch_add(1); };
-    EXPECT_EQ(TransferUnitCount(system_), 3);
+    environment_.unit_ended = [&done](const UnitFailure&) { done.fetch_add(1); };
+    EXPECT_EQ(TransferUnits(system_).size(), 3u);
     const std::vector<std::pair<const char*, std::function<void()>>> runs = {
         {"upload", [this] { UploadAll(system_, environment_, failures_); }},
         {"download", [this] { DownloadAll(system_, environment_, failures_); }},
@@ -465,22 +465,24 @@ TEST_F(SystemTransfer, NoUnitsReturnAtOnce) {
 namespace vr6200::http {
 namespace {
 
-TEST_F(SystemTransfer, ExchangeCheckStoresTheCredentialsThatWorked) {
+TEST_F(SystemTransfer, DownloadFromAUnitTakingOnlyTheDefaultsReadsItAndHandsItTheSystems) {
     BuildSite(1);
     std::vector<sim::WebUnit> units = UnitsOf(system_);
     units[0].system_name = kDefaultSystemName;
     units[0].password = kDefaultPlainPassword;
     units[0].configuration = files::WriteExchangeFile(*system_.GetExchange(1), ClockTime());
     StartUnits(units);
-    Exchange& exchange = *system_.GetExchange(1);
-    exchange.SetExName("OTHER");
+    system_.GetExchange(1)->SetExName("OTHER");
 
-    ExchangeOperations operations(exchange, environment_);
-    ASSERT_EQ(operations.CheckConnection(), 1);
-    EXPECT_EQ(exchange.GetSystemName(), kDefaultSystemName);
-    EXPECT_EQ(exchange.GetPassword(), kDefaultStoredPassword);
-    ASSERT_EQ(operations.Download(), 1);
-    EXPECT_EQ(system_.GetExchange(1)->GetExName(), "EX-1");
+    EXPECT_EQ(DownloadAll(system_, environment_, failures_), 1);
+    EXPECT_EQ(failures_, "");
+    const Exchange& exchange = *system_.GetExchange(1);
+    EXPECT_EQ(exchange.GetExName(), "EX-1");
+    // The unit took only the defaults: it and the model now hold the system's.
+    EXPECT_EQ(exchange.GetSystemName(), kSystemName);
+    EXPECT_EQ(exchange.GetPassword(), system_.GetPassword());
+    EXPECT_EQ(sim_->Unit(0).system_name, kSystemName);
+    EXPECT_EQ(sim_->Unit(0).password, kPlain);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "maintenance/maintenance.h"
+#include "commands/maintenance.h"
 
 #include <strings.h>
 
@@ -10,10 +10,9 @@
 #include "files/document.h"
 #include "files/file_report.h"
 #include "files/system_file.h"
-#include "http/transfer_commands.h"
 #include "model/system.h"
 
-namespace vr6200::maintenance {
+namespace vr6200::commands {
 
 namespace fs = std::filesystem;
 
@@ -23,30 +22,28 @@ bool SameNoCase(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-Message Warning(std::string text) {
-    return {Message::Icon::kWarning, kMessageCaption, std::move(text)};
+Note Warning(messages::Text text) {
+    return {Severity::kWarning, std::move(text)};
 }
 
-void ShowFailures(MaintenanceUi& ui, const std::string& failures) {
-    if (!failures.empty())
-        ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, http::FailureReport(failures)});
+Note PlainWarning(std::string text) {
+    return Warning({MessageId::kPlain, {std::move(text)}});
 }
 
 // Saves the system as N/N.sys under its current name; the views are updated
 // by the document after a successful save. A failed save says why.
-bool SaveUnderName(files::R6200Doc& document, const std::string& name, MaintenanceUi& ui) {
+bool SaveUnderName(files::R6200Doc& document, const std::string& name, RunResult& result) {
     class NoDialog : public files::SaveDialog {
       public:
         std::optional<Answer> Run(System&) override { return std::nullopt; }
     } no_dialog;
     if (!files::IsUsableSystemName(name)) {
-        ui.ShowMessage({Message::Icon::kWarning, kMessageCaption,
-                        "The system name cannot be a folder name: " + name});
+        result.notes.push_back(Warning({MessageId::kNameNotFolder, {name}}));
         return false;
     }
     if (document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog))
         return true;
-    ui.ShowMessage({Message::Icon::kWarning, kMessageCaption, document.last_save().error});
+    result.notes.push_back(PlainWarning(document.last_save().error));
     return false;
 }
 
@@ -67,9 +64,9 @@ bool IsSystemsOwnFile(const std::string& name, const std::string& system_name) {
 // Removes the old system's folder after a rename. Its own files go; anything
 // else the folder holds (the scan export, files set aside, sub-folders) moves
 // into the new folder, so nothing but the old system files is lost. Whatever
-// cannot move keeps the old folder. Returns the error text when the folder stays.
-std::optional<std::string> RemoveOldFolder(const fs::path& folder, const fs::path& new_folder,
-                                           const std::string& old_name) {
+// cannot move keeps the old folder. Returns the message when the folder stays.
+std::optional<messages::Text> RemoveOldFolder(const fs::path& folder, const fs::path& new_folder,
+                                              const std::string& old_name) {
     std::error_code error;
     if (!fs::exists(folder, error))
         return std::nullopt;  // never saved under the old name: nothing to remove
@@ -97,12 +94,12 @@ std::optional<std::string> RemoveOldFolder(const fs::path& folder, const fs::pat
     if (!error && kept.empty())
         fs::remove(folder, error);
     if (error)
-        return error.message();
+        return messages::Text{MessageId::kPlain, {error.message()}};
     if (!kept.empty()) {
-        std::string text = "The folder " + folder.string() + " is kept; it still holds:";
+        std::string names;
         for (const fs::path& name : kept)
-            text += "\n" + name.string();
-        return text;
+            names += "\n" + name.string();
+        return messages::Text{MessageId::kFolderKept, {folder.string(), names}};
     }
     return std::nullopt;
 }
@@ -131,9 +128,9 @@ DialogCheck CheckSystemPasswordTab(System& system, std::string_view system_name,
     check.shown_system_name = save.shown_system_name;
     for (const files::UserMessage& message : save.messages) {
         check.messages.push_back({message.icon == files::UserMessage::Icon::kInformation
-                                      ? Message::Icon::kInformation
-                                      : Message::Icon::kWarning,
-                                  kMessageCaption, message.text});
+                                      ? Severity::kInformation
+                                      : Severity::kWarning,
+                                  {MessageId::kPlain, {message.text}}});
     }
     return check;
 }
@@ -143,17 +140,16 @@ DialogCheck CheckStationPasswordTab(System& system, std::string_view old_passwor
                                     std::string_view new_password_again) {
     DialogCheck check;
     if (old_password != system.GetStationPassword()) {
-        check.messages.push_back(Warning(kInvalidPassword));
+        check.messages.push_back(Warning({MessageId::kInvalidPassword, {}}));
         return check;
     }
     if (new_password != new_password_again) {
-        check.messages.push_back(Warning(files::kMessagePasswordsDiffer));
+        check.messages.push_back(PlainWarning(files::kMessagePasswordsDiffer));
         return check;
     }
     if (!system.SetStationPassword(std::string(new_password))) {
-        char text[64];
-        std::snprintf(text, sizeof text, kEnterDigits, kStationPasswordDigits);
-        check.messages.push_back(Warning(text));
+        check.messages.push_back(
+            Warning({MessageId::kEnterDigits, {std::to_string(kStationPasswordDigits)}}));
         return check;
     }
     check.close_with_ok = true;
@@ -164,23 +160,24 @@ PasswordValues CurrentPasswordValues(const System& system) {
     return {system.GetSystemName(), system.GetPassword(), system.GetStationPassword()};
 }
 
-PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const PasswordValues& before,
-                                        const http::TransferEnvironment& environment,
-                                        MaintenanceUi& ui) {
+PasswordChangeResult ChangePasswords(files::R6200Doc& document, const PasswordValues& before,
+                                     const http::TransferEnvironment& environment,
+                                     const RunControl& control) {
     System& system = document.system();
     const PasswordValues after = CurrentPasswordValues(system);
-    PasswordChangeOutcome outcome;
+    PasswordChangeResult result;
+    result.status = RunStatus::kNothingToDo;
     if (!document.unapplied().empty() && !document.ForceSave()) {
         // The save after the run would be refused: the units would hold the
         // new password while the disk keeps the old one. Nothing is sent.
         system.SetSystemName(before.system_name);
         system.SetPassword(before.stored_password);
         system.SetStationPassword(before.station_password);
-        ui.ShowMessage(Warning(files::FileMessageList(document.unapplied()) + "\n" +
-                               files::kUnappliedRefusal));
-        return outcome;
+        result.status = RunStatus::kUnappliedFiles;
+        result.message = PlainWarning(files::FileMessageList(document.unapplied()) + "\n" +
+                                      files::kUnappliedRefusal);
+        return result;
     }
-    ui.ShowBusy(http::kChangingPasswordMessage);
 
     const bool credentials_unchanged = SameNoCase(after.system_name, before.system_name) &&
                                        SameNoCase(after.stored_password, before.stored_password);
@@ -189,27 +186,35 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         // the system keeps its old name and password.
         system.SetSystemName(before.system_name);
         system.SetPassword(before.stored_password);
-        ui.HideBusy();
-        ui.ShowMessage(Warning("The system " + after.system_name + " already exists."));
-        return outcome;
+        result.status = RunStatus::kRefused;
+        result.message = Warning({MessageId::kSystemExists, {after.system_name}});
+        return result;
     }
     if (credentials_unchanged) {
-        if (!SameNoCase(after.station_password, before.station_password)) {
-            outcome.sent = PasswordChangeOutcome::Sent::kStationPassword;
-            http::ChangeStationPasswordAll(system, after.station_password, environment,
-                                           outcome.failures);
-            ShowFailures(ui, outcome.failures);
-            outcome.saved = SaveUnderName(document, after.system_name, ui);
-        }
+        if (SameNoCase(after.station_password, before.station_password))
+            return result;  // nothing changed: nothing is sent
+        result.sent = PasswordChangeResult::Sent::kStationPassword;
+        static_cast<RunResult&>(result) =
+            RunOnUnits(system, environment, control, MessageId::kChangingPasswordMessage,
+                       MessageId::kNone, [&](const http::TransferEnvironment& run_environment) {
+                           std::string failures;
+                           http::ChangeStationPasswordAll(system, after.station_password,
+                                                          run_environment, failures);
+                       });
+        result.saved = SaveUnderName(document, after.system_name, result);
     } else {
-        outcome.sent = PasswordChangeOutcome::Sent::kSystemPassword;
+        result.sent = PasswordChangeResult::Sent::kSystemPassword;
         // The folder the system was opened from or last saved to, before the
         // save below moves the document to the new name.
         const fs::path stored_folder = document.GetPathName().parent_path();
-        http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password, environment,
-                                      outcome.failures);
-        ShowFailures(ui, outcome.failures);
-        outcome.saved = SaveUnderName(document, after.system_name, ui);
+        static_cast<RunResult&>(result) = RunOnUnits(
+            system, environment, control, MessageId::kChangingPasswordMessage, MessageId::kNone,
+            [&](const http::TransferEnvironment& run_environment) {
+                std::string failures;
+                http::ChangeSystemPasswordAll(system, after.system_name, after.stored_password,
+                                              run_environment, failures);
+            });
+        result.saved = SaveUnderName(document, after.system_name, result);
         const fs::path old_folder =
             files::SystemFilePath(before.system_name, document.working_dir()).parent_path();
         const fs::path new_folder =
@@ -224,27 +229,19 @@ PasswordChangeOutcome RunPasswordChange(files::R6200Doc& document, const Passwor
         std::error_code not_same;
         const bool stored_under_old_name =
             !stored_folder.empty() && fs::equivalent(stored_folder, old_folder, not_same);
-        if (outcome.saved && files::IsUsableSystemName(before.system_name) &&
+        if (result.saved && files::IsUsableSystemName(before.system_name) &&
             stored_under_old_name && !SameFolder(old_folder, new_folder)) {
             if (auto error = RemoveOldFolder(old_folder, new_folder, before.system_name)) {
-                ui.ShowMessage({Message::Icon::kStop, kErrorCaption, *error});
+                result.notes.push_back({Severity::kError, *error, MessageId::kErrorCaption});
+                result.status = RunStatus::kCleanupFailed;
             } else {
-                outcome.old_folder_removed = true;
+                result.old_folder_removed = true;
             }
         }
     }
-    ui.HideBusy();
-    return outcome;
+    if (!result.saved)
+        result.status = RunStatus::kSaveFailed;
+    return result;
 }
 
-std::string RunClockSetting(System& system, const http::TransferEnvironment& environment,
-                            MaintenanceUi& ui) {
-    std::string failures;
-    ui.ShowBusy(http::kSettingClockMessage);
-    http::SetClockAll(system, environment, failures);
-    ui.HideBusy();
-    ShowFailures(ui, failures);
-    return failures;
-}
-
-}  // namespace vr6200::maintenance
+}  // namespace vr6200::commands

@@ -1,4 +1,4 @@
-#include "maintenance/maintenance.h"
+#include "commands/maintenance.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +18,37 @@
 #include "model/system.h"
 #include "sim/web/web_sim.h"
 
-namespace vr6200::maintenance {
+namespace vr6200::commands {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records what a command shows, in order.
-class RecordingUi : public MaintenanceUi {
+// Records the run's start and end as the busy window would see them.
+class RecordingObserver : public RunObserver {
   public:
-    void ShowBusy(const std::string& text) override { events.push_back("busy: " + text); }
-    void HideBusy() override { events.push_back("hide"); }
-    void ShowMessage(const Message& message) override {
-        events.push_back("message: " + message.text);
-        messages.push_back(message);
+    void RunStarted(MessageId heading, int) override {
+        events.push_back("busy: " + messages::English({heading, {}}));
     }
+    void UnitStarted(int, const std::string&) override {}
+    void UnitEnded(const UnitResult&) override {}
+    void RunFinished() override { events.push_back("hide"); }
     std::vector<std::string> events;
-    std::vector<Message> messages;
 };
+
+// What a front end shows of a result, in order, in English.
+std::vector<std::string> Shown(const RunResult& result) {
+    std::vector<std::string> shown;
+    if (!result.message.text.empty())
+        shown.push_back(EnglishMessage(result));
+    for (const Note& note : result.notes)
+        shown.push_back(messages::English(note.text));
+    return shown;
+}
 
 std::vector<std::string> Texts(const DialogCheck& check) {
     std::vector<std::string> texts;
-    for (const Message& message : check.messages)
-        texts.push_back(message.text);
+    for (const Note& message : check.messages)
+        texts.push_back(messages::English(message.text));
     return texts;
 }
 
@@ -146,20 +155,22 @@ class MaintenanceCommand : public ::testing::Test {
         std::make_shared<http::testing::DiagnosticLog>();
     std::unique_ptr<sim::WebSim> sim_;
     http::TransferEnvironment environment_;
-    RecordingUi ui_;
+    RecordingObserver observer_;
+    RunControl control_{&observer_, nullptr, nullptr};
 };
 
 TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFolder) {
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
     fs::create_directories(folder_.path() / "Plant");
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
 
-    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kSystemPassword);
-    EXPECT_EQ(outcome.failures, "");
+    EXPECT_EQ(outcome.sent, PasswordChangeResult::Sent::kSystemPassword);
+    EXPECT_EQ(outcome.status, RunStatus::kCompleted);
+    EXPECT_TRUE(Shown(outcome).empty());
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.old_folder_removed);
-    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
+    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "001.cfg"));
     EXPECT_FALSE(fs::exists(folder_.path() / "Plant"));
@@ -175,7 +186,7 @@ TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFold
 TEST_F(MaintenanceCommand, RenameInCaseAloneLeavesNoStaleFolderBehind) {
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "plant", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
 
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(files::CheckSystemPassword("plant", "NewSecret", folder_.path()));
@@ -190,17 +201,19 @@ TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFra
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckStationPasswordTab(system_, "0000", "4321", "4321").close_with_ok);
     MakeSecondUnitDrop();
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
 
-    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kStationPassword);
-    EXPECT_EQ(outcome.failures, "\nEX-2 (id=2 ,192.168.1.12): broke off its reply");
+    EXPECT_EQ(outcome.sent, PasswordChangeResult::Sent::kStationPassword);
+    EXPECT_EQ(outcome.status, RunStatus::kUnitsFailed);
+    ASSERT_EQ(outcome.units.size(), 2u);
+    EXPECT_EQ(outcome.units[0].status, UnitStatus::kOk);
+    EXPECT_EQ(outcome.units[1].status, UnitStatus::kUnreachable);
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
-    EXPECT_EQ(ui_.events, (std::vector<std::string>{
-                              "busy: Changing password ...",
-                              "message: Connection failure to the following units.\n\nEX-2 (id=2 "
-                              ",192.168.1.12): broke off its reply",
-                              "hide"}));
+    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
+    EXPECT_EQ(Shown(outcome),
+              (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
+                                        ",192.168.1.12): broke off its reply"}));
     EXPECT_EQ(sim_->Unit(0).station_password, "4321");
     EXPECT_EQ(sim_->Unit(0).system_name, "Plant");
     for (const auto& request : sim_->Unit(0).requests)
@@ -210,8 +223,8 @@ TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFra
 
 TEST_F(MaintenanceCommand, NothingChangedSendsNothing) {
     const PasswordValues before = CurrentPasswordValues(system_);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
-    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
+    EXPECT_EQ(outcome.sent, PasswordChangeResult::Sent::kNothing);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(sim_->Unit(0).requests.empty());
 }
@@ -222,12 +235,13 @@ TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
     // The new folder has a "keep" of its own: the old one cannot move there.
     fs::create_directories(folder_.path() / "Hall" / "keep");
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].caption, "error message");
-    EXPECT_EQ(ui_.messages[0].icon, Message::Icon::kStop);
+    EXPECT_EQ(outcome.status, RunStatus::kCleanupFailed);
+    ASSERT_EQ(outcome.notes.size(), 1u);
+    EXPECT_EQ(outcome.notes[0].caption, MessageId::kErrorCaption);
+    EXPECT_EQ(outcome.notes[0].severity, Severity::kError);
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
     EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "keep"));
     EXPECT_FALSE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
@@ -244,11 +258,12 @@ TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
     document_.save_options.file_ops = &full_disk;
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_NE(ui_.messages[0].text.find("disk full"), std::string::npos);
+    EXPECT_EQ(outcome.status, RunStatus::kSaveFailed);
+    ASSERT_EQ(Shown(outcome).size(), 1u);
+    EXPECT_NE(Shown(outcome)[0].find("disk full"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder_.path() / "Plant" / "Plant.sys"));
     EXPECT_EQ(sim_->Unit(0).system_name, "Hall");  // the units were told all the same
 }
@@ -260,7 +275,7 @@ TEST_F(MaintenanceCommand, RenameOfANeverSavedSystemKeepsTheFolderOfItsOldName) 
     ASSERT_TRUE(unsaved.GetPathName().empty());
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(unsaved, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(unsaved, before, environment_, control_);
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
@@ -275,12 +290,13 @@ TEST_F(MaintenanceCommand, RenameOntoAnotherSystemSendsNothingAndKeepsBoth) {
     ASSERT_TRUE(files::SaveSystem(other, files::SystemFilePath("Hall", folder_.path())).ok);
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
-    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
+    EXPECT_EQ(outcome.sent, PasswordChangeResult::Sent::kNothing);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
-    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Changing password ...", "hide",
-                                                    "message: The system Hall already exists."}));
+    EXPECT_EQ(outcome.status, RunStatus::kRefused);
+    EXPECT_TRUE(observer_.events.empty());
+    EXPECT_EQ(Shown(outcome), (std::vector<std::string>{"The system Hall already exists."}));
     EXPECT_TRUE(sim_->Unit(0).requests.empty());
     EXPECT_EQ(system_.GetSystemName(), "Plant");
     EXPECT_EQ(system_.GetPassword(), EncodePassword("Plant", "Secret-77"));
@@ -301,8 +317,8 @@ TEST_F(MaintenanceCommand, NameThatIsNoFolderIsNeitherSavedNorRemovesTheOldFolde
         const PasswordValues before = CurrentPasswordValues(system_);
         ASSERT_TRUE(system_.SetSystemName(name));
         ASSERT_TRUE(system_.SetPassword(EncodePassword(name, "NewSecret")));
-        const PasswordChangeOutcome outcome =
-            RunPasswordChange(document, before, environment_, ui_);
+        const PasswordChangeResult outcome =
+            ChangePasswords(document, before, environment_, control_);
         EXPECT_FALSE(outcome.saved);
         EXPECT_FALSE(outcome.old_folder_removed);
         EXPECT_TRUE(fs::exists(site / "Plant" / "Plant.sys"));
@@ -315,18 +331,20 @@ TEST_F(MaintenanceCommand, NameThatIsNoFolderIsNeitherSavedNorRemovesTheOldFolde
 }
 
 TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
-    EXPECT_EQ(RunClockSetting(system_, environment_, ui_), "");
-    EXPECT_EQ(ui_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
+    RunResult result = SetClocks(system_, environment_, control_);
+    EXPECT_EQ(result.status, RunStatus::kCompleted);
+    EXPECT_TRUE(Shown(result).empty());
+    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
     EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
 
-    ui_.events.clear();
+    observer_.events.clear();
     MakeSecondUnitDrop();
-    EXPECT_EQ(RunClockSetting(system_, environment_, ui_),
-              "\nEX-2 (id=2 ,192.168.1.12): broke off its reply");
-    EXPECT_EQ(ui_.events, (std::vector<std::string>{
-                              "busy: Setting clock ...", "hide",
-                              "message: Connection failure to the following units.\n\nEX-2 (id=2 "
-                              ",192.168.1.12): broke off its reply"}));
+    result = SetClocks(system_, environment_, control_);
+    EXPECT_EQ(result.status, RunStatus::kUnitsFailed);
+    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
+    EXPECT_EQ(Shown(result),
+              (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
+                                        ",192.168.1.12): broke off its reply"}));
 }
 
 TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {
@@ -336,7 +354,7 @@ TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {
     files::WriteText(old_folder / "unapplied" / "009.cfg", "set aside");
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
 
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.old_folder_removed);
@@ -352,14 +370,15 @@ TEST_F(MaintenanceCommand, UnitFileNotAppliedSendsNothingAndKeepsThePasswords) {
     ASSERT_FALSE(document_.unapplied().empty());
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
-    const PasswordChangeOutcome outcome = RunPasswordChange(document_, before, environment_, ui_);
+    const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
 
-    EXPECT_EQ(outcome.sent, PasswordChangeOutcome::Sent::kNothing);
+    EXPECT_EQ(outcome.sent, PasswordChangeResult::Sent::kNothing);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(system_.GetSystemName(), "Plant");
     EXPECT_EQ(system_.GetPassword(), before.stored_password);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_NE(ui_.messages[0].text.find("003.cfg"), std::string::npos);
+    EXPECT_EQ(outcome.status, RunStatus::kUnappliedFiles);
+    ASSERT_EQ(Shown(outcome).size(), 1u);
+    EXPECT_NE(Shown(outcome)[0].find("003.cfg"), std::string::npos);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(sim_->Unit(i).password, "Secret-77");
         EXPECT_EQ(sim_->Unit(i).resets, 0);
@@ -369,4 +388,4 @@ TEST_F(MaintenanceCommand, UnitFileNotAppliedSendsNothingAndKeepsThePasswords) {
 }
 
 }  // namespace
-}  // namespace vr6200::maintenance
+}  // namespace vr6200::commands

@@ -1,0 +1,69 @@
+#include "dialogs/message_text.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include "dialogs/dlg_save.h"
+
+namespace vr6200::app {
+
+QString MessageText(const messages::Text& text) {
+    if (text.id == messages::MessageId::kPlain) {
+        return text.args.empty() ? QString() : QObject::tr(text.args.front().c_str());
+    }
+    QString pattern =
+        QCoreApplication::translate(messages::kContext, messages::EnglishText(text.id));
+    std::vector<std::string> args = text.args;
+    // Fill() works on the bytes; the translation may hold any character, so
+    // the placeholders are replaced in the QString.
+    for (size_t i = 0; i < args.size() && i < 9; ++i) {
+        pattern.replace(QStringLiteral("%") + QString::number(i + 1), FromLatin1(args[i]));
+    }
+    return pattern;
+}
+
+QString MessageText(messages::MessageId id) {
+    return MessageText(messages::Text{id, {}});
+}
+
+MsgIcon IconOf(commands::Severity severity) {
+    switch (severity) {
+        case commands::Severity::kInformation:
+            return MsgIcon::Information;
+        case commands::Severity::kError:
+            return MsgIcon::Error;
+        case commands::Severity::kWarning:
+            break;
+    }
+    return MsgIcon::Warning;
+}
+
+QString ResultText(const commands::RunResult& result) {
+    QString text = MessageText(result.message.text);
+    if (result.message.text.id == messages::MessageId::kConnectionFailureHeader) {
+        text += "\n";
+        for (const commands::UnitResult& unit : result.Failed()) {
+            text += FromLatin1(commands::FailureLine(unit, "")) + MessageText(unit.message);
+        }
+    }
+    return text;
+}
+
+void ShowNote(QWidget* parent, const commands::Note& note) {
+    ShowMessage(
+        parent, MessageText(note.text), IconOf(note.severity), MsgButtons::Ok,
+        MessageText(note.caption == messages::MessageId::kNone ? messages::MessageId::kCaption
+                                                               : note.caption));
+}
+
+void ShowResult(QWidget* parent, const commands::RunResult& result) {
+    if (!result.message.text.empty()) {
+        ShowMessage(parent, ResultText(result), IconOf(result.message.severity), MsgButtons::Ok,
+                    MessageText(result.message.caption));
+    }
+    for (const commands::Note& note : result.notes) {
+        ShowNote(parent, note);
+    }
+}
+
+}  // namespace vr6200::app

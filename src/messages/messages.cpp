@@ -1,0 +1,83 @@
+#include "messages/messages.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace vr6200::messages {
+
+namespace {
+
+// In the order of MessageId.
+constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEnglish = {
+    "",
+    "%1",
+    QT_TRANSLATE_NOOP("Messages", "VR-6200 Software"),
+    QT_TRANSLATE_NOOP("Messages", "error message"),
+    QT_TRANSLATE_NOOP("Messages", "Upload"),
+    QT_TRANSLATE_NOOP("Messages", "Update unit settings and save settings file. OK?"),
+    QT_TRANSLATE_NOOP("Messages", "Uploading settings file."),
+    QT_TRANSLATE_NOOP("Messages", "Uploading settings file completed."),
+    QT_TRANSLATE_NOOP("Messages", "Download"),
+    QT_TRANSLATE_NOOP("Messages", "Edited data will be lost if settings download. OK?"),
+    QT_TRANSLATE_NOOP("Messages", "Downloading settings file."),
+    QT_TRANSLATE_NOOP("Messages", "Downloading settings file completed."),
+    QT_TRANSLATE_NOOP("Messages", "IP address duplicated."),
+    QT_TRANSLATE_NOOP("Messages", "Connection failure to the following units."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "The downloaded files do not make up the system's %1 unit(s); nothing "
+                      "was saved."),
+    QT_TRANSLATE_NOOP("Messages", "Setting clock ..."),
+    QT_TRANSLATE_NOOP("Messages", "Changing password ..."),
+    QT_TRANSLATE_NOOP("Messages", "Invalid password."),
+    QT_TRANSLATE_NOOP("Messages", "Enter %1 digits number."),
+    QT_TRANSLATE_NOOP("Messages", "The system %1 already exists."),
+    QT_TRANSLATE_NOOP("Messages", "The system name cannot be a folder name: %1"),
+    QT_TRANSLATE_NOOP("Messages", "The folder %1 is kept; it still holds:%2"),
+    QT_TRANSLATE_NOOP("Messages", "unknown system: %1"),
+    QT_TRANSLATE_NOOP("Messages", "cannot read %1"),
+    QT_TRANSLATE_NOOP("Messages", "refused the connection"),
+    QT_TRANSLATE_NOOP("Messages", "timed out"),
+    QT_TRANSLATE_NOOP("Messages", "credentials refused"),
+    QT_TRANSLATE_NOOP("Messages", "answered NG"),
+    QT_TRANSLATE_NOOP("Messages", "sent no valid file"),
+    QT_TRANSLATE_NOOP("Messages", "blocked: not a loopback address"),
+    QT_TRANSLATE_NOOP("Messages", "broke off its reply"),
+    QT_TRANSLATE_NOOP("Messages", "answered with an error status"),
+    QT_TRANSLATE_NOOP("Messages", "could not be reached"),
+    QT_TRANSLATE_NOOP("Messages", "not started"),
+};
+
+// The caption's entry is only its mark for the translation tools.
+static_assert(std::string_view(kEnglish[static_cast<size_t>(MessageId::kCaption)]) == kCaption);
+
+}  // namespace
+
+const char* EnglishText(MessageId id) {
+    const auto index = static_cast<size_t>(id);
+    return index < kEnglish.size() ? kEnglish[index] : "";
+}
+
+std::string Fill(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const size_t index = static_cast<size_t>(pattern[i + 1] - '1');
+            if (index < args.size()) {
+                out += args[index];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string English(const Text& text) {
+    return Fill(EnglishText(text.id), text.args);
+}
+
+}  // namespace vr6200::messages

@@ -1,0 +1,83 @@
+// Every user-visible text of the toolkit-free core, by id. The English text
+// of each is marked for Qt's lupdate (context "Messages"), so the desktop
+// program translates it with QCoreApplication::translate("Messages", text);
+// the command line shows the English. Texts take their arguments as %1, %2, ...
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Marks a text for lupdate without including Qt; the same definition as Qt's.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
+namespace vr6200::messages {
+
+// The title of the program's message boxes.
+inline constexpr char kCaption[] = "VR-6200 Software";
+// The translation context of every text here.
+inline constexpr char kContext[] = "Messages";
+
+enum class MessageId {
+    kNone = 0,  // nothing to show
+    kPlain,     // "%1": a text made elsewhere (an operating system's error text)
+    kCaption,
+    kErrorCaption,
+    // upload and download
+    kUploadTitle,
+    kUploadQuestion,
+    kUploadingMessage,
+    kUploadCompleted,
+    kDownloadTitle,
+    kDownloadQuestion,
+    kDownloadingMessage,
+    kDownloadCompleted,
+    kAddressDuplicated,
+    kConnectionFailureHeader,
+    kDownloadIncomplete,  // %1: the system's unit count
+    // password change and clock setting
+    kSettingClockMessage,
+    kChangingPasswordMessage,
+    kInvalidPassword,
+    kEnterDigits,    // %1: the number of digits
+    kSystemExists,   // %1: the system name
+    kNameNotFolder,  // %1: the system name
+    kFolderKept,     // %1: the folder, %2: the names it holds, each after a line end
+    // opening a stored system
+    kUnknownSystem,  // %1: the system name
+    kCannotRead,     // %1: the file
+    // why a unit failed
+    kReasonConnectionRefused,
+    kReasonTimedOut,
+    kReasonCredentialsRefused,
+    kReasonAnsweredNg,
+    kReasonNoValidFile,
+    kReasonNotLoopback,
+    kReasonBrokenReply,
+    kReasonErrorStatus,
+    kReasonUnreachable,
+    kReasonNotStarted,
+    kCount  // not a message
+};
+
+// The English text of a message, with its %N placeholders; "" for kNone.
+const char* EnglishText(MessageId id);
+
+// A message with its arguments: what the core hands to the front ends.
+struct Text {
+    MessageId id = MessageId::kNone;
+    std::vector<std::string> args;
+
+    bool empty() const { return id == MessageId::kNone; }
+    bool operator==(const Text&) const = default;
+};
+
+// `pattern` with %1 ... %9 replaced by the arguments (a missing argument
+// leaves its placeholder; "%%" is not special).
+std::string Fill(const std::string& pattern, const std::vector<std::string>& args);
+
+// The English text of `text` with its arguments filled in.
+std::string English(const Text& text);
+
+}  // namespace vr6200::messages
