@@ -6,10 +6,12 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "app/transfer_progress.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
 #include "dialogs/dlg_msg.h"
+#include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "http/transfer_commands.h"
@@ -23,13 +25,20 @@ namespace {
 constexpr char kCloseDuringRun[] =
     "Units are being updated. Close the program when the running units are done?";
 
-// The message window of a run, with the main frame disabled while it lasts.
-// Disabling the frame disables its child windows as well, so the message
-// window (and any message shown meanwhile) stands on its own.
+// The progress window of a run, with the main frame disabled while it lasts.
+// Disabling the frame disables its child windows as well, so the window (and
+// any message shown meanwhile) stands on its own.
 class BusyWindow {
   public:
-    BusyWindow(QWidget* frame, const QString& text, bool on_top) : frame_(frame) {
-        message_ = std::make_unique<DlgMsg>(text, nullptr);
+    BusyWindow(QWidget* frame, const QString& text, bool on_top,
+               http::TransferEnvironment& environment, System& system,
+               QPointer<DlgRunProgress>& shown)
+        : frame_(frame), feed_(environment, system) {
+        message_ = std::make_unique<DlgRunProgress>(text, nullptr);
+        QObject::connect(message_.get(), &DlgRunProgress::StopClicked, &feed_,
+                         [this] { feed_.RequestStop(); });
+        feed_.Attach(message_.get(), message_.get());
+        message_->adjustSize();
         if (frame_) {
             QRect rect(QPoint(0, 0), message_->size());
             rect.moveCenter(frame_->geometry().center());
@@ -37,25 +46,28 @@ class BusyWindow {
         }
         if (on_top) {
             message_->setWindowFlag(Qt::WindowStaysOnTopHint);
-            message_->show();
-            message_->repaint();
         }
+        message_->show();
+        message_->repaint();
+        shown = message_.get();
         if (frame_) {
             frame_->setEnabled(false);
         }
     }
     ~BusyWindow() {
+        feed_.Flush();
         if (frame_) {
             frame_->setEnabled(true);
         }
-        message_->hide();
+        message_->Finish();
     }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
   private:
     QPointer<QWidget> frame_;
-    std::unique_ptr<DlgMsg> message_;
+    TransferProgressFeed feed_;
+    std::unique_ptr<DlgRunProgress> message_;
 };
 
 MsgIcon IconOf(maintenance::Message::Icon icon) {
@@ -77,10 +89,14 @@ QString FailureText(const std::string& failures) {
 
 class GuiMaintenanceUi : public maintenance::MaintenanceUi {
   public:
-    explicit GuiMaintenanceUi(QWidget* frame) : frame_(frame) {}
+    GuiMaintenanceUi(QWidget* frame, http::TransferEnvironment& environment, System& system,
+                     QPointer<DlgRunProgress>& shown)
+        : frame_(frame), environment_(environment), system_(system), shown_(shown) {}
 
     void ShowBusy(const std::string& text) override {
-        busy_ = std::make_unique<BusyWindow>(frame_, QObject::tr(text.c_str()), false);
+        busy_.reset();
+        busy_ = std::make_unique<BusyWindow>(frame_, QObject::tr(text.c_str()), false, environment_,
+                                             system_, shown_);
     }
     void HideBusy() override { busy_.reset(); }
     void ShowMessage(const maintenance::Message& message) override {
@@ -94,6 +110,9 @@ class GuiMaintenanceUi : public maintenance::MaintenanceUi {
 
   private:
     QWidget* frame_;
+    http::TransferEnvironment& environment_;
+    System& system_;
+    QPointer<DlgRunProgress>& shown_;
     std::unique_ptr<BusyWindow> busy_;
 };
 
@@ -209,7 +228,8 @@ void DesktopCommands::Upload(QWidget* frame) {
     std::string failures;
     {
         RunScope run(*this);
-        BusyWindow busy(frame, tr(http::kUploadingMessage), true);
+        BusyWindow busy(frame, tr(http::kUploadingMessage), true, environment_,
+                        document_.GetSystem(), progress_);
         http::UploadAll(document_.GetSystem(), environment_, failures);
     }
     if (failures.empty()) {
@@ -250,7 +270,8 @@ void DesktopCommands::Download(QWidget* frame) {
     emit SystemDetaching();
     {
         RunScope run(*this);
-        BusyWindow busy(frame, tr(http::kDownloadingMessage), true);
+        BusyWindow busy(frame, tr(http::kDownloadingMessage), true, environment_,
+                        document_.GetSystem(), progress_);
         arrived = http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
     // What came from the units is not on disk yet; when nothing valid came,
@@ -277,7 +298,7 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame);
+    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_);
     maintenance::PasswordChangeOutcome outcome;
     {
         RunScope run(*this);
@@ -295,7 +316,7 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame);
+    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_);
     {
         RunScope run(*this);
         maintenance::RunClockSetting(document_.GetSystem(), environment_, ui);

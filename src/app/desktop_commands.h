@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 
 #include "app/app_options.h"
+#include "dialogs/dlg_run_progress.h"
 #include "http/exchange_transfer.h"
 
 class QWidget;
@@ -45,6 +47,8 @@ class DesktopCommands : public QObject {
     // What the runs use; tests shorten time-outs or watch the pump here.
     http::TransferEnvironment& Environment() { return environment_; }
     QtCredentialPrompt& Prompt() { return *prompt_; }
+    // The progress window of the run under way (null between runs).
+    DlgRunProgress* Progress() const { return progress_; }
 
   signals:
     // Around a download, which rewrites the model: pages let go of the
@@ -80,6 +84,7 @@ class DesktopCommands : public QObject {
     FilesSystemDocument& document_;
     http::TransferEnvironment environment_;
     std::shared_ptr<QtCredentialPrompt> prompt_;
+    QPointer<DlgRunProgress> progress_;
     bool running_ = false;
     bool close_after_run_ = false;
 };

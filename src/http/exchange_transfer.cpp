@@ -194,6 +194,10 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.failed_units = environment.failed_units;
     context.local_time = environment.local_time;
     context.unit_done = environment.unit_done;
+    context.unit_started = environment.unit_started;
+    context.unit_ended = environment.unit_ended;
+    context.stop = environment.stop;
+    context.max_running = environment.max_running;
     return context;
 }
 

@@ -3,8 +3,10 @@
 // HTTP: each takes the System or Exchange it works on.
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,16 @@ struct TransferEnvironment {
     std::function<void()> unit_done;
     // Receives every failed unit with its reason (may be null).
     UnitFailures* failed_units = nullptr;
+    // Told, with the unit's slot, when a unit's work begins and when it has
+    // ended (may be null); from the worker threads, like unit_done.
+    std::function<void(int slot)> unit_started;
+    std::function<void(int slot)> unit_ended;
+    // When set (from any thread), units whose work has not begun yet are not
+    // started: they are listed as failed, "not started"; running units
+    // finish. Null: the run cannot be stopped.
+    std::shared_ptr<const std::atomic<bool>> stop;
+    // How many units are worked on at the same time; 0: all at once.
+    int max_running = 0;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can

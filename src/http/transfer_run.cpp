@@ -38,8 +38,17 @@ class UnitWorker : public WorkerJob {
           on_failure_(std::move(on_failure)) {}
 
     void Run() override {
-        UnitClient client(context_.http, context_.codec);
         UnitAddress address = unit_.ConnectAddress();
+        if (context_.stop && context_.stop->load()) {
+            // Stopped before this unit began: nothing is sent to it.
+            if (on_failure_)
+                on_failure_(unit_);
+            AddFailure(context_, failures_, unit_, address.address, FailureReason::kNotStarted);
+            return;
+        }
+        if (context_.unit_started)
+            context_.unit_started(unit_.Number());
+        UnitClient client(context_.http, context_.codec);
         std::string name_before = unit_.SystemName();
         std::string stored_before = unit_.StoredPassword();
         std::string name = name_before;
@@ -60,6 +69,8 @@ class UnitWorker : public WorkerJob {
             AddFailure(context_, failures_, unit_, address.address, reason);
         if (context_.unit_done)
             context_.unit_done();
+        if (context_.unit_ended)
+            context_.unit_ended(unit_.Number());
     }
 
   private:
@@ -87,8 +98,8 @@ void RunAll(const std::vector<TransferUnit*>& units, const TransferContext& cont
     jobs.reserve(units.size());
     for (TransferUnit* unit : units)
         jobs.push_back(std::make_unique<UnitWorker>(*unit, context, failures, steps, on_failure));
-    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic);
+    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5), context.http.diagnostic,
+               context.max_running);
     if (trace_failures)
         Trace(context, "err: " + failures + "\n");
     Trace(context, "transfer threads ended\n");
@@ -249,8 +260,8 @@ DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const 
         jobs.push_back(
             std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure));
     }
-    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic);
+    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5), context.http.diagnostic,
+               context.max_running);
 
     // Two files for one slot: neither can be trusted to be that slot's.
     std::map<int, int> per_slot;

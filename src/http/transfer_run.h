@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,6 +53,15 @@ struct TransferContext {
     // progress count (may be null). Workers call it on their own threads, at
     // the same time: it must be thread-safe and quick.
     std::function<void()> unit_done;
+    // Told the slot when a unit's work begins and when it has ended (may be
+    // null); on the workers' threads.
+    std::function<void(int slot)> unit_started;
+    std::function<void(int slot)> unit_ended;
+    // Set: units not started yet are not started but listed as failed with
+    // FailureReason::kNotStarted (may be null).
+    std::shared_ptr<const std::atomic<bool>> stop;
+    // How many units run at the same time; 0: all at once.
+    int max_running = 0;
 };
 
 // Whether a unit's credentials after its check differ, without regard to

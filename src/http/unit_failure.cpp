@@ -26,6 +26,8 @@ const char* FailureReasonText(FailureReason reason) {
             return "answered with an error status";
         case FailureReason::kUnreachable:
             return "could not be reached";
+        case FailureReason::kNotStarted:
+            return "not started: the run was stopped";
     }
     return "could not be reached";
 }

@@ -18,6 +18,7 @@ enum class FailureReason {
     kBrokenReply,         // "broke off its reply"
     kErrorStatus,         // "answered with an error status"
     kUnreachable,         // "could not be reached"
+    kNotStarted,          // "not started: the run was stopped"
 };
 
 // The text of a reason, as the failure list shows it.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
@@ -18,6 +19,7 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
+#include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
@@ -724,6 +726,96 @@ TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker
     // The upload carried the system's own credentials, which the unit took.
     EXPECT_EQ(sim_->Unit(1).password, "pw");
     EXPECT_NE(sim_->Unit(1).configuration.find("[system]"), std::string::npos);
+}
+
+// What the progress window showed at one pump of the run.
+struct ProgressShown {
+    int total = 0;
+    int done = 0;
+    std::vector<int> running;
+    QStringList running_labels;
+};
+
+TEST_F(DesktopRunTest, ProgressWindowCountsTheUnitsAsTheyAnswer) {
+    // The second unit answers late: meanwhile the others are done and it is
+    // the one still running.
+    sim::WebUnitFaults slow;
+    slow.delay = std::chrono::milliseconds(400);
+    sim_->SetFaults(1, slow);
+    std::vector<ProgressShown> shown;
+    QString heading;
+    std::optional<ProgressShown> last;
+    commands_->Environment().pump = [&] {
+        QApplication::processEvents();
+        DlgRunProgress* progress = commands_->Progress();
+        if (!progress) {
+            return;
+        }
+        if (heading.isEmpty()) {
+            heading = progress->Heading();
+            QObject::connect(progress, &QDialog::finished, progress, [&last, progress] {
+                last = ProgressShown{progress->Total(), progress->Done(), progress->Running(), {}};
+            });
+        }
+        ProgressShown now{progress->Total(), progress->Done(), progress->Running(), {}};
+        for (int row = 0; row < progress->RunningList()->count(); ++row) {
+            now.running_labels << progress->RunningList()->item(row)->text();
+        }
+        shown.push_back(now);
+    };
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+    EXPECT_EQ(heading, "Uploading settings file.");
+    ASSERT_FALSE(shown.empty());
+    int done = 0;
+    bool saw_slow_unit_alone = false;
+    for (const ProgressShown& now : shown) {
+        EXPECT_EQ(now.total, 3);
+        EXPECT_GE(now.done, done);  // never counts back
+        done = now.done;
+        EXPECT_LE(now.done + static_cast<int>(now.running.size()), 3);
+        if (now.done == 2 && now.running == std::vector<int>{2}) {
+            saw_slow_unit_alone = true;
+            EXPECT_EQ(now.running_labels, QStringList{"EX2 (192.168.1.12)"});
+        }
+    }
+    EXPECT_TRUE(saw_slow_unit_alone);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->done, 3);
+    EXPECT_TRUE(last->running.empty());
+    EXPECT_EQ(commands_->Progress(), nullptr);
+}
+
+TEST_F(DesktopRunTest, StopLeavesTheUnitsNotStartedUntouchedAndListsThemAsNotDone) {
+    // One unit at a time, the first one slow: Stop comes while it runs.
+    sim::WebUnitFaults slow;
+    slow.delay = std::chrono::milliseconds(300);
+    sim_->SetFaults(0, slow);
+    commands_->Environment().max_running = 1;
+    const std::string before = sim_->Unit(1).configuration;
+    bool clicked = false;
+    commands_->Environment().pump = [&] {
+        QApplication::processEvents();
+        DlgRunProgress* progress = commands_->Progress();
+        if (progress && !clicked) {
+            ASSERT_TRUE(progress->StopButton()->isVisible());
+            progress->StopButton()->click();
+            clicked = true;
+            EXPECT_FALSE(progress->StopButton()->isEnabled());
+        }
+    };
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    ASSERT_TRUE(clicked);
+    // The running unit finished its upload; the others were never contacted.
+    EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
+    EXPECT_TRUE(sim_->Unit(1).requests.empty());
+    EXPECT_EQ(sim_->Unit(1).configuration, before);
+    EXPECT_EQ(boxes_.Texts().back(),
+              "Connection failure to the following units.\n"
+              "\nEX2 (id=2 ,192.168.1.12): not started: the run was stopped"
+              "\nEX3 (id=3 ,192.168.1.13): not started: the run was stopped");
 }
 
 }  // namespace

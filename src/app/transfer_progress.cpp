@@ -1,0 +1,75 @@
+#include "app/transfer_progress.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <cstring>
+
+#include "dialogs/dlg_save.h"
+#include "dialogs/run_progress.h"
+#include "model/exchange.h"
+#include "model/model_names.h"
+#include "model/system.h"
+
+namespace vr6200::app {
+
+TransferProgressFeed::TransferProgressFeed(http::TransferEnvironment& environment, System& system)
+    : environment_(environment), saved_(environment) {
+    total_ = http::TransferUnitCount(system);
+    for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
+        Exchange* exchange = system.GetExchange(slot);
+        if (!exchange || std::strcmp(exchange->GetModelName(), kModelNone) == 0) {
+            continue;
+        }
+        const http::ExchangeTransfer unit(*exchange, nullptr);
+        labels_[slot] = QStringLiteral("%1 (%2)").arg(FromLatin1(unit.Name()),
+                                                      FromLatin1(unit.ConnectAddress().address));
+    }
+    // Queued to this object: delivered by the run's pump, dropped once it
+    // is gone.
+    environment_.unit_started = [this](int unit) {
+        QMetaObject::invokeMethod(
+            this, [this, unit] { Started(unit); }, Qt::QueuedConnection);
+    };
+    environment_.unit_ended = [this](int unit) {
+        QMetaObject::invokeMethod(
+            this, [this, unit] { Ended(unit); }, Qt::QueuedConnection);
+    };
+    environment_.stop = stop_;
+}
+
+TransferProgressFeed::~TransferProgressFeed() {
+    environment_.unit_started = saved_.unit_started;
+    environment_.unit_ended = saved_.unit_ended;
+    environment_.stop = saved_.stop;
+}
+
+void TransferProgressFeed::Attach(RunProgress* progress, QObject* progress_object) {
+    progress_ = progress;
+    progress_object_ = progress_object;
+    if (progress_ && progress_object_) {
+        progress_->RunStarted(total_);
+    }
+}
+
+QString TransferProgressFeed::Label(int unit) const {
+    const auto found = labels_.find(unit);
+    return found == labels_.end() ? QString() : found->second;
+}
+
+void TransferProgressFeed::Flush() {
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void TransferProgressFeed::Started(int unit) {
+    if (progress_ && progress_object_) {
+        progress_->UnitStarted(unit, Label(unit));
+    }
+}
+
+void TransferProgressFeed::Ended(int unit) {
+    if (progress_ && progress_object_) {
+        progress_->UnitEnded(unit);
+    }
+}
+
+}  // namespace vr6200::app
