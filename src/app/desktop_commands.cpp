@@ -32,8 +32,8 @@ class BusyWindow {
   public:
     BusyWindow(QWidget* frame, const QString& text, bool on_top,
                http::TransferEnvironment& environment, System& system,
-               QPointer<DlgRunProgress>& shown)
-        : frame_(frame), feed_(environment, system) {
+               QPointer<DlgRunProgress>& shown, QtCredentialPrompt& prompt)
+        : frame_(frame), feed_(environment, system), prompt_(prompt) {
         message_ = std::make_unique<DlgRunProgress>(text, nullptr);
         QObject::connect(message_.get(), &DlgRunProgress::StopClicked, &feed_,
                          [this] { feed_.RequestStop(); });
@@ -50,11 +50,16 @@ class BusyWindow {
         message_->show();
         message_->repaint();
         shown = message_.get();
+        // The units' questions for credentials come above this window.
+        prompt_.BeginRun(
+            [this](const std::string& server, int port) { return feed_.Describe(server, port); },
+            message_.get());
         if (frame_) {
             frame_->setEnabled(false);
         }
     }
     ~BusyWindow() {
+        prompt_.EndRun();
         feed_.Flush();
         if (frame_) {
             frame_->setEnabled(true);
@@ -67,6 +72,7 @@ class BusyWindow {
   private:
     QPointer<QWidget> frame_;
     TransferProgressFeed feed_;
+    QtCredentialPrompt& prompt_;
     std::unique_ptr<DlgRunProgress> message_;
 };
 
@@ -90,13 +96,17 @@ QString FailureText(const std::string& failures) {
 class GuiMaintenanceUi : public maintenance::MaintenanceUi {
   public:
     GuiMaintenanceUi(QWidget* frame, http::TransferEnvironment& environment, System& system,
-                     QPointer<DlgRunProgress>& shown)
-        : frame_(frame), environment_(environment), system_(system), shown_(shown) {}
+                     QPointer<DlgRunProgress>& shown, QtCredentialPrompt& prompt)
+        : frame_(frame),
+          environment_(environment),
+          system_(system),
+          shown_(shown),
+          prompt_(prompt) {}
 
     void ShowBusy(const std::string& text) override {
         busy_.reset();
         busy_ = std::make_unique<BusyWindow>(frame_, QObject::tr(text.c_str()), false, environment_,
-                                             system_, shown_);
+                                             system_, shown_, prompt_);
     }
     void HideBusy() override { busy_.reset(); }
     void ShowMessage(const maintenance::Message& message) override {
@@ -113,6 +123,7 @@ class GuiMaintenanceUi : public maintenance::MaintenanceUi {
     http::TransferEnvironment& environment_;
     System& system_;
     QPointer<DlgRunProgress>& shown_;
+    QtCredentialPrompt& prompt_;
     std::unique_ptr<BusyWindow> busy_;
 };
 
@@ -229,7 +240,7 @@ void DesktopCommands::Upload(QWidget* frame) {
     {
         RunScope run(*this);
         BusyWindow busy(frame, tr(http::kUploadingMessage), true, environment_,
-                        document_.GetSystem(), progress_);
+                        document_.GetSystem(), progress_, *prompt_);
         http::UploadAll(document_.GetSystem(), environment_, failures);
     }
     if (failures.empty()) {
@@ -271,7 +282,7 @@ void DesktopCommands::Download(QWidget* frame) {
     {
         RunScope run(*this);
         BusyWindow busy(frame, tr(http::kDownloadingMessage), true, environment_,
-                        document_.GetSystem(), progress_);
+                        document_.GetSystem(), progress_, *prompt_);
         arrived = http::DownloadAll(document_.GetSystem(), environment_, failures);
     }
     // What came from the units is not on disk yet; when nothing valid came,
@@ -298,7 +309,7 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_);
+    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_, *prompt_);
     maintenance::PasswordChangeOutcome outcome;
     {
         RunScope run(*this);
@@ -316,7 +327,7 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_);
+    GuiMaintenanceUi ui(frame, environment_, document_.GetSystem(), progress_, *prompt_);
     {
         RunScope run(*this);
         maintenance::RunClockSetting(document_.GetSystem(), environment_, ui);

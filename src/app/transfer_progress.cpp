@@ -21,6 +21,8 @@ TransferProgressFeed::TransferProgressFeed(http::TransferEnvironment& environmen
             continue;
         }
         const http::ExchangeTransfer unit(*exchange, nullptr);
+        const http::UnitAddress address = unit.ConnectAddress();
+        slots_.emplace(std::make_pair(address.address, address.port), slot);
         labels_[slot] = QStringLiteral("%1 (%2)").arg(FromLatin1(unit.Name()),
                                                       FromLatin1(unit.ConnectAddress().address));
     }
@@ -54,6 +56,14 @@ void TransferProgressFeed::Attach(RunProgress* progress, QObject* progress_objec
 QString TransferProgressFeed::Label(int unit) const {
     const auto found = labels_.find(unit);
     return found == labels_.end() ? QString() : found->second;
+}
+
+QString TransferProgressFeed::Describe(const std::string& server, int port) const {
+    const auto found = slots_.find({server, port});
+    if (found == slots_.end()) {
+        return tr("Unit at %1, port %2").arg(FromLatin1(server)).arg(port);
+    }
+    return tr("Unit %1 of %2, %3").arg(found->second).arg(total_).arg(FromLatin1(server));
 }
 
 void TransferProgressFeed::Flush() {

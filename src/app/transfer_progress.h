@@ -9,6 +9,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "http/exchange_transfer.h"
 
@@ -40,6 +42,10 @@ class TransferProgressFeed : public QObject {
     // "EX3 (192.168.1.13)": the unit's name and connect address.
     QString Label(int unit) const;
 
+    // The unit at a connect address and port as a credential prompt names
+    // it: "Unit 3 of 80, 192.168.1.13".
+    QString Describe(const std::string& server, int port) const;
+
     // Delivers what the workers reported and has not arrived yet.
     void Flush();
 
@@ -51,6 +57,7 @@ class TransferProgressFeed : public QObject {
     http::TransferEnvironment saved_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
     std::map<int, QString> labels_;
+    std::map<std::pair<std::string, int>, int> slots_;
     int total_ = 0;
     RunProgress* progress_ = nullptr;
     QPointer<QObject> progress_object_;

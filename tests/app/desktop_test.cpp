@@ -818,5 +818,53 @@ TEST_F(DesktopRunTest, StopLeavesTheUnitsNotStartedUntouchedAndListsThemAsNotDon
               "\nEX3 (id=3 ,192.168.1.13): not started: the run was stopped");
 }
 
+// Two units refuse the system's credentials: their questions come one at a
+// time, above the progress window, each naming its unit; the first answer,
+// given for the other units too, serves the second without a dialog.
+TEST_F(DesktopRunTest, CredentialQuestionsQueueNameTheirUnitAndMayServeTheOthers) {
+    sim_->SetCredentials(0, "Plant", "other");
+    sim_->SetCredentials(1, "Plant", "other");
+    for (const bool for_others : {false, true}) {
+        SCOPED_TRACE(for_others);
+        std::vector<QString> units;
+        const int steps = for_others ? 1 : 2;
+        for (int step = 0; step < steps; ++step) {
+            dialogs_.Then([&, for_others](QDialog& dialog) {
+                auto& ask = dynamic_cast<DlgCertification2&>(dialog);
+                EXPECT_TRUE(ask.isVisible());  // shown without blocking, as for the user
+                EXPECT_EQ(commands_->Prompt().OpenDialogs(), 1);
+                EXPECT_NE(commands_->Progress(), nullptr);
+                EXPECT_EQ(ask.parentWidget(), commands_->Progress());
+                units.push_back(ask.Unit());
+                ask.NameField()->setText("Plant");
+                ask.PasswordField()->setText("other");
+                ask.UseForOthersBox()->setChecked(for_others);
+                dialog.accept();
+                return dialog.result();
+            });
+        }
+        sim_->SetCredentials(0, "Plant", "other");
+        sim_->SetCredentials(1, "Plant", "other");
+        boxes_.Clear();
+        boxes_.Answer(MsgAnswer::Yes);
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
+        std::sort(units.begin(), units.end());
+        if (for_others) {
+            ASSERT_EQ(units.size(), 1u);
+            EXPECT_TRUE(units[0] == "Unit 1 of 3, 192.168.1.11" ||
+                        units[0] == "Unit 2 of 3, 192.168.1.12")
+                << units[0].toStdString();
+        } else {
+            EXPECT_EQ(units, (std::vector<QString>{"Unit 1 of 3, 192.168.1.11",
+                                                   "Unit 2 of 3, 192.168.1.12"}));
+        }
+        EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+        for (size_t unit : {0u, 1u}) {
+            EXPECT_EQ(sim_->Unit(unit).password, "pw") << unit;  // took the system's
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vr6200::app
