@@ -93,6 +93,34 @@ QString FailureText(const std::string& failures) {
     return QObject::tr(http::kConnectionFailureHeader) + "\n" + FromLatin1(failures);
 }
 
+// Collects the failed units of the runs made while it lives.
+class FailedUnits {
+  public:
+    explicit FailedUnits(http::TransferEnvironment& environment)
+        : environment_(environment), saved_(environment.failed_units) {
+        environment_.failed_units = &failed_;
+    }
+    ~FailedUnits() { environment_.failed_units = saved_; }
+    FailedUnits(const FailedUnits&) = delete;
+    FailedUnits& operator=(const FailedUnits&) = delete;
+
+    // The failure list: `text` above the table of the failed units.
+    MessageRequest Report(const QString& text) const {
+        MessageRequest request{text, kAppCaption, MsgIcon::Warning, MsgButtons::Ok};
+        for (const http::UnitFailure& failure : http::BySlot(failed_)) {
+            request.failures.push_back({failure.slot, FromLatin1(failure.name),
+                                        FromLatin1(failure.address),
+                                        FromLatin1(http::FailureReasonText(failure.reason))});
+        }
+        return request;
+    }
+
+  private:
+    http::TransferEnvironment& environment_;
+    http::UnitFailures* saved_;
+    http::UnitFailures failed_;
+};
+
 class GuiMaintenanceUi : public maintenance::MaintenanceUi {
   public:
     GuiMaintenanceUi(QWidget* frame, http::TransferEnvironment& environment, System& system,
@@ -101,7 +129,8 @@ class GuiMaintenanceUi : public maintenance::MaintenanceUi {
           environment_(environment),
           system_(system),
           shown_(shown),
-          prompt_(prompt) {}
+          prompt_(prompt),
+          failed_(environment) {}
 
     void ShowBusy(const std::string& text) override {
         busy_.reset();
@@ -111,11 +140,14 @@ class GuiMaintenanceUi : public maintenance::MaintenanceUi {
     void HideBusy() override { busy_.reset(); }
     void ShowMessage(const maintenance::Message& message) override {
         const std::string header = http::kConnectionFailureHeader;
-        const QString text = message.text.compare(0, header.size(), header) == 0
-                                 ? FailureText(message.text.substr(header.size() + 1))
-                                 : QObject::tr(message.text.c_str());
-        app::ShowMessage(busy_ ? nullptr : frame_, text, IconOf(message.icon), MsgButtons::Ok,
-                         FromLatin1(message.caption));
+        const bool failure_list = message.text.compare(0, header.size(), header) == 0;
+        MessageRequest request{failure_list ? FailureText(message.text.substr(header.size() + 1))
+                                            : QObject::tr(message.text.c_str()),
+                               FromLatin1(message.caption), IconOf(message.icon), MsgButtons::Ok};
+        if (failure_list) {
+            request.failures = failed_.Report(request.text).failures;
+        }
+        Messages().Show(busy_ ? nullptr : frame_, request);
     }
 
   private:
@@ -124,6 +156,7 @@ class GuiMaintenanceUi : public maintenance::MaintenanceUi {
     System& system_;
     QPointer<DlgRunProgress>& shown_;
     QtCredentialPrompt& prompt_;
+    FailedUnits failed_;
     std::unique_ptr<BusyWindow> busy_;
 };
 
@@ -237,6 +270,7 @@ void DesktopCommands::Upload(QWidget* frame) {
         return;
     }
     std::string failures;
+    FailedUnits failed(environment_);
     {
         RunScope run(*this);
         BusyWindow busy(frame, tr(http::kUploadingMessage), true, environment_,
@@ -246,7 +280,7 @@ void DesktopCommands::Upload(QWidget* frame) {
     if (failures.empty()) {
         ShowMessage(frame, tr(http::kUploadCompleted));
     } else {
-        ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
+        Messages().Show(frame, failed.Report(FailureText(failures)));
     }
     FinishRun();
 }
@@ -277,6 +311,7 @@ void DesktopCommands::Download(QWidget* frame) {
         return;
     }
     std::string failures;
+    FailedUnits failed(environment_);
     int arrived = 0;
     emit SystemDetaching();
     {
@@ -296,7 +331,7 @@ void DesktopCommands::Download(QWidget* frame) {
     if (failures.empty()) {
         ShowMessage(frame, tr(http::kDownloadCompleted));
     } else {
-        ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
+        Messages().Show(frame, failed.Report(FailureText(failures)));
     }
     FinishRun();
 }

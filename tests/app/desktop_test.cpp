@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,8 +21,10 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
+#include "dialogs/dlg_failure_list.h"
 #include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
 #include "http/unit_client.h"
@@ -864,6 +868,60 @@ TEST_F(DesktopRunTest, CredentialQuestionsQueueNameTheirUnitAndMayServeTheOthers
             EXPECT_EQ(sim_->Unit(unit).password, "pw") << unit;  // took the system's
         }
     }
+}
+
+// The failure list comes as a table sorted by unit, whatever order the units
+// failed in, and copies and saves as CSV.
+TEST_F(DesktopRunTest, FailureTableListsTheUnitsByNumberAndCopiesAndSavesThem) {
+    // The first unit fails late, after the third.
+    sim::WebUnitFaults late;
+    late.delay = std::chrono::milliseconds(300);
+    late.drop_connection = true;
+    sim_->SetFaults(0, late);
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    const MessageRequest request = boxes_.Shown().back();
+    EXPECT_EQ(request.icon, MsgIcon::Warning);
+    // The lines in the order the units failed; the table by unit.
+    EXPECT_LT(request.text.indexOf("EX3 (id=3"), request.text.indexOf("EX1 (id=1"));
+    ASSERT_EQ(request.failures.size(), 2u);
+    EXPECT_EQ(request.failures[0].unit, 1);
+    EXPECT_EQ(request.failures[1].unit, 3);
+    EXPECT_EQ(request.failures[1].name, "EX3");
+    EXPECT_EQ(request.failures[1].address, "192.168.1.13");
+    EXPECT_EQ(request.failures[1].reason, "refused the connection");
+
+    // The dialog sorts whatever order it is given.
+    MessageRequest reversed = request;
+    std::reverse(reversed.failures.begin(), reversed.failures.end());
+    DlgFailureList list(reversed);
+    EXPECT_EQ(list.Heading(), "Connection failure to the following units.");
+    ASSERT_EQ(list.Table()->rowCount(), 2);
+    EXPECT_EQ(list.Table()->item(0, 0)->text(), "1");
+    EXPECT_EQ(list.Table()->item(1, 0)->text(), "3");
+    EXPECT_EQ(list.Table()->item(1, 3)->text(), "refused the connection");
+    const QString reason = request.failures[0].reason;
+    list.CopyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Unit\tName\tAddress\tReason\n1\tEX1\t192.168.1.11\t" + reason +
+                  "\n3\tEX3\t192.168.1.13\trefused the connection\n");
+
+    ScriptedFileDialogs files;
+    ScopedFileDialogs files_guard(files);
+    const fs::path csv = workdir_ / "failures.csv";
+    files.Answer(QString::fromStdString(csv.string()));
+    files.Answer(QString::fromStdString((workdir_ / "no such folder" / "f.csv").string()));
+    list.SaveButton()->click();
+    std::ifstream in(csv, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "Unit,Name,Address,Reason\r\n1,EX1,192.168.1.11," + reason.toStdString() +
+                           "\r\n3,EX3,192.168.1.13,refused the connection\r\n");
+    // A file that cannot be written says so.
+    boxes_.Clear();
+    list.SaveButton()->click();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.contains("could not be written"));
+    EXPECT_FALSE(fs::exists(workdir_ / "no such folder"));
 }
 
 }  // namespace
