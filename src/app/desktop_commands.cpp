@@ -214,9 +214,11 @@ bool DesktopCommands::AllowClose() {
 
 DesktopCommands::RunScope::RunScope(DesktopCommands& commands) : commands_(commands) {
     commands_.running_ = true;
+    commands_.app_.SuspendChangeMarks(true);
 }
 
 DesktopCommands::RunScope::~RunScope() {
+    commands_.app_.SuspendChangeMarks(false);
     commands_.running_ = false;
 }
 
@@ -236,6 +238,7 @@ void DesktopCommands::FollowDocument() {
 }
 
 void DesktopCommands::RefreshViews() {
+    app_.RefreshTitle();
     if (app_.StartView()) {
         app_.StartView()->RefreshMaintenanceButtons();
     }

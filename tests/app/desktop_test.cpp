@@ -329,6 +329,54 @@ TEST_F(DesktopTest, OpenReplacesTheSystemAfterItsPasswordAndNewEmptiesIt) {
     EXPECT_FALSE(view->UploadAction()->isEnabled());
 }
 
+// The title names the open system with a change marker before the view's
+// title; the status bar counts its units and names the working folder.
+TEST_F(DesktopTest, TitleFollowsOpenSaveNewAndEdits) {
+    MakeSystemFolder("Plant", "pw", 2);
+    MakeSystemFolder("Office", "pw", 1);
+    WriteIni("Plant");
+    AnswerSystemQuestion("Plant", "Plant", {"pw"});
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = shell_->Frame();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Software");
+    EXPECT_TRUE(frame->StatusText().startsWith("2 unit(s)"));
+    EXPECT_TRUE(frame->StatusText().contains(QString::fromStdString(workdir_.string())));
+    shell_->StartView()->SettingsButton()->click();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Vodove Zevared Edav");
+
+    // An edit, as a page makes it.
+    Exchange* exchange = system_.GetExchange(1);
+    exchange->SetExName("Lobby");
+    exchange->NotifyObservers(kHintExName);
+    EXPECT_EQ(frame->windowTitle(), "Plant* \u2014 VR-6200 Vodove Zevared Edav");
+
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Vodove Zevared Edav");
+
+    // Open another system: its name and count.
+    boxes_.Answer(MsgAnswer::No);  // save first?
+    AnswerSystemQuestion("Plant", "Office", {"pw"});
+    shell_->ConfigurationView()->OpenAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "Office \u2014 VR-6200 Vodove Zevared Edav");
+    EXPECT_TRUE(frame->StatusText().startsWith("1 unit(s)"));
+
+    // New: not named yet.
+    boxes_.Answer(MsgAnswer::No);
+    shell_->ConfigurationView()->NewAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "New System \u2014 VR-6200 Vodove Zevared Edav");
+    EXPECT_TRUE(frame->StatusText().startsWith("0 unit(s)"));
+    system_.InsertUnit(1, kModelVR6200EX);
+    system_.SetChanged();
+    system_.NotifyObservers(kHintMembers);
+    EXPECT_EQ(frame->windowTitle(), "New System* \u2014 VR-6200 Vodove Zevared Edav");
+    // The close asks to save the change.
+    boxes_.Clear();
+    shell_->ConfigurationView()->CloseAction()->trigger();
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"Save changes to New System?"});
+}
+
 // Three units: the first two answer from the simulator, the third's address
 // leads to a closed loopback port.
 class DesktopRunTest : public DesktopTest {
