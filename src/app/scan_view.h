@@ -19,6 +19,7 @@
 #include "app/view_ids.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/grid_widget.h"
+#include "dialogs/message_box.h"
 #include "scan/network_setting.h"
 #include "scan/scan.h"
 
@@ -102,6 +103,7 @@ class ScanView : public FrameView, private scan::ScanUi {
     QAction* SubnetMaskAction() const { return subnet_mask_; }
     QAction* GatewayAction() const { return gateway_; }
     QAction* SelectAllAction() const { return select_all_; }
+    QAction* HelpAction() const { return help_; }
 
     scan::Scan& Engine() { return *scan_; }
     scan::NetworkSettingController& Controller() { return *controller_; }
@@ -131,7 +133,8 @@ class ScanView : public FrameView, private scan::ScanUi {
     void CommandsChanged() override;
 
     void BuildMenus();
-    void ShowMessageNow(const QString& message);
+    void ShowMessageNow(const QString& message, MsgIcon icon = MsgIcon::Warning);
+    void ShowHelp();
     void ShowDeferredMessages();
     void FillRow(std::size_t row);
     void OnValidateEdit(int row, int col, const QString& text, bool* cancel);
@@ -152,7 +155,7 @@ class ScanView : public FrameView, private scan::ScanUi {
     QMenu* scan_menu_;
     QMenu* help_menu_;
     QAction *save_, *close_, *unit_scan_, *configuration_, *auto_assign_, *range_, *subnet_mask_,
-        *gateway_, *select_all_;
+        *gateway_, *select_all_, *help_;
 
     // Messages raised while the grid commits an edit wait for the commit to
     // end: a modal box there would take the focus from the editor, which

@@ -162,6 +162,7 @@ TEST_F(ScanViewTest, SearchListsKnownTypesByMacAndConfigurationFollowsTheTicks) 
     EXPECT_EQ(view_->List()->Text(0, Col(ScanColumn::kSelect)), "Select");
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].text, "3 unit(s) found.");
+    EXPECT_EQ(boxes_.Shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(boxes_.Shown()[0].caption, "VR-6200 Software");
     EXPECT_EQ(view_->StatusText(), "3 unit(s) found.");
 
@@ -190,6 +191,14 @@ TEST_F(ScanViewTest, SearchListsKnownTypesByMacAndConfigurationFollowsTheTicks) 
         EXPECT_TRUE(view_->List()->IsChecked(row + 1, Col(ScanColumn::kSelect)));
     }
     EXPECT_TRUE(view_->ConfigButton()->isEnabled());
+
+    // Help explains the tool.
+    boxes_.Clear();
+    ASSERT_TRUE(view_->Menus().back()->actions().contains(view_->HelpAction()));
+    view_->HelpAction()->trigger();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.startsWith("Unit Scanning Tool"));
+    EXPECT_EQ(boxes_.Shown()[0].icon, MsgIcon::Information);
 }
 
 TEST_F(ScanViewTest, CellEditsFollowTheirRulesAndRefusalsReachTheUser) {
