@@ -74,6 +74,9 @@ bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QW
 
 ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, QWidget* parent)
     : FrameView(parent), system_(std::move(system)), reactor_(new QtReactor(this)) {
+    progress_ticks_ = new QTimer(this);
+    progress_ticks_->setInterval(250);
+    connect(progress_ticks_, &QTimer::timeout, this, &ScanView::UpdateProgressDetail);
     scan_ =
         std::make_unique<scan::Scan>(*reactor_, setup.network, setup.timings, setup.local_address);
 
@@ -297,9 +300,39 @@ void ScanView::BeginProgress(const std::string& title, const std::string& messag
     progress_ = new DlgScanProgress(QString::fromStdString(title), QString::fromStdString(message),
                                     fill_time, this);
     progress_->Open();
+    UpdateProgressDetail();
+    progress_ticks_->start();
+}
+
+void ScanView::UpdateProgressDetail() {
+    if (!progress_) {
+        progress_ticks_->stop();
+        return;
+    }
+    const scan::NetworkSettingController& controller = *controller_;
+    QString detail;
+    switch (controller.GetState()) {
+        case scan::NetworkSettingController::State::kWriting: {
+            const auto written = static_cast<int>(controller.UnitsWritten());
+            const auto awaited = static_cast<int>(controller.UnitsAwaited());
+            detail = tr("%1 of %2 units written and reset").arg(written - awaited).arg(written);
+            break;
+        }
+        case scan::NetworkSettingController::State::kWaitingForRescan: {
+            const auto left = controller.TimeToRescan().count();
+            detail = tr("Waiting for the units to restart: %n s left", nullptr,
+                        static_cast<int>((left + 999) / 1000));
+            break;
+        }
+        case scan::NetworkSettingController::State::kSearching:
+        case scan::NetworkSettingController::State::kIdle:
+            break;
+    }
+    progress_->SetDetail(detail);
 }
 
 void ScanView::EndProgress() {
+    progress_ticks_->stop();
     if (progress_) {
         progress_->Finish();
         progress_->deleteLater();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +109,9 @@ class ScanView : public FrameView, private scan::ScanUi {
     scan::Scan& Engine() { return *scan_; }
     scan::NetworkSettingController& Controller() { return *controller_; }
 
+    // Refreshes the progress window's line on the units (its timer's work).
+    void RefreshProgress() { UpdateProgressDetail(); }
+
   public slots:
     void UnitScan();
     void Configuration();
@@ -135,6 +139,9 @@ class ScanView : public FrameView, private scan::ScanUi {
     void BuildMenus();
     void ShowMessageNow(const QString& message, MsgIcon icon = MsgIcon::Warning);
     void ShowHelp();
+    // The progress window's line on the units: answered of written, the
+    // seconds left before the new search.
+    void UpdateProgressDetail();
     void ShowDeferredMessages();
     void FillRow(std::size_t row);
     void OnValidateEdit(int row, int col, const QString& text, bool* cancel);
@@ -151,6 +158,7 @@ class ScanView : public FrameView, private scan::ScanUi {
     QPushButton* config_button_;
     QLabel* status_;
     QPointer<DlgScanProgress> progress_;
+    QTimer* progress_ticks_;
     QMenu* file_menu_;
     QMenu* scan_menu_;
     QMenu* help_menu_;

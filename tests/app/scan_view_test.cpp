@@ -395,6 +395,7 @@ TEST_F(ScanViewTest, ConfiguringTwoUnitsEndsWithASearchShowingTheirNewAddresses)
     EXPECT_EQ(view_->StatusText(), "Writing now.");
     EXPECT_FALSE(view_->ScanButton()->isEnabled());
     EXPECT_FALSE(view_->ConfigButton()->isEnabled());
+    EXPECT_EQ(progress->Detail(), "0 of 2 units written and reset");
 
     // The same window stays up through writes, resets, the wait and the search.
     ASSERT_TRUE(test::ProcessUntil([&] { return Idle(); }, 4000));

@@ -74,5 +74,7 @@ Systemnamen und Passwort eingeben.</translation></message>
 <context>
     <name>vr6200::app::ScanView</name>
     <message><source>Unit Scanning Tool &amp;Help</source><translation>&amp;Hilfe zur Gerätesuche</translation></message>
+    <message><source>%1 of %2 units written and reset</source><translation>%1 von %2 Geräten beschrieben und neu gestartet</translation></message>
+    <message numerus="yes"><source>Waiting for the units to restart: %n s left</source><translation><numerusform>Warten auf den Neustart der Geräte: noch %n s</numerusform><numerusform>Warten auf den Neustart der Geräte: noch %n s</numerusform></translation></message>
 </context>
 </TS>
