@@ -55,12 +55,13 @@ void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback
     // With a limit: the jobs take their turns in order.
     const size_t limit =
         max_running > 0 ? static_cast<size_t>(max_running) : std::numeric_limits<size_t>::max();
+    const bool limited = limit < jobs.size();
     std::condition_variable turn;
     size_t next_turn = 0;
     size_t active = 0;
 
     auto work = [&](std::unique_ptr<WorkerJob>& job, size_t index) {
-        if (limit < jobs.size()) {
+        if (limited) {
             std::unique_lock lock(mutex);
             turn.wait(lock, [&] { return next_turn == index && active < limit; });
             ++next_turn;
@@ -70,7 +71,7 @@ void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback
         job->Run();
         job.reset();  // the job dies on its worker's thread
         std::lock_guard lock(mutex);
-        if (limit < jobs.size()) {
+        if (limited) {
             --active;
             turn.notify_all();
         }
