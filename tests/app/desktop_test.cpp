@@ -689,6 +689,10 @@ TEST_F(DesktopRunTest, ClockSettingReachesEveryUnitAndShowsOnlyTheFailures) {
     shell_->Frame()->SwitchView(kStartViewId);
     shell_->StartView()->ClockButton()->click();
     EXPECT_EQ(boxes_.Texts(), std::vector<QString>{kFailureOfThirdUnit});
+    // As a table, too.
+    ASSERT_EQ(boxes_.Shown()[0].failures.size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].failures[0].unit, 3);
+    EXPECT_EQ(boxes_.Shown()[0].failures[0].reason, "refused the connection");
     EXPECT_FALSE(sim_->Unit(0).clock_date.empty());
     EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
     EXPECT_TRUE(frame_disabled_in_run_);
