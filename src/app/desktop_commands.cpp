@@ -6,12 +6,14 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "app/transfer_progress.h"
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
 #include "dialogs/dlg_msg.h"
+#include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
 #include "dialogs/message_text.h"
@@ -24,13 +26,20 @@ namespace {
 constexpr char kCloseDuringRun[] =
     "Units are being updated. Close the program when the running units are done?";
 
-// The message window of a run, with the main frame disabled while it lasts.
-// Disabling the frame disables its child windows as well, so the message
-// window (and any message shown meanwhile) stands on its own.
+// The progress window of a run, with the main frame disabled while it lasts.
+// Disabling the frame disables its child windows as well, so the window (and
+// any message shown meanwhile) stands on its own.
 class BusyWindow {
   public:
-    BusyWindow(QWidget* frame, const QString& text, bool on_top) : frame_(frame) {
-        message_ = std::make_unique<DlgMsg>(text, nullptr);
+    BusyWindow(QWidget* frame, const QString& text, bool on_top, int unit_count, System& system,
+               commands::StopRequest& stop, QPointer<DlgRunProgress>& shown,
+               QtCredentialPrompt& prompt)
+        : frame_(frame), feed_(system, stop), prompt_(prompt) {
+        message_ = std::make_unique<DlgRunProgress>(text, nullptr);
+        QObject::connect(message_.get(), &DlgRunProgress::StopClicked, &feed_,
+                         [this] { feed_.RequestStop(); });
+        feed_.Attach(message_.get(), message_.get(), unit_count);
+        message_->adjustSize();
         if (frame_) {
             QRect rect(QPoint(0, 0), message_->size());
             rect.moveCenter(frame_->geometry().center());
@@ -38,54 +47,84 @@ class BusyWindow {
         }
         if (on_top) {
             message_->setWindowFlag(Qt::WindowStaysOnTopHint);
-            message_->show();
-            message_->repaint();
         }
+        message_->show();
+        message_->repaint();
+        shown = message_.get();
+        // The units' questions for credentials come above this window.
+        prompt_.BeginRun(
+            [this](const std::string& server, int port) { return feed_.Describe(server, port); },
+            message_.get());
         if (frame_) {
             frame_->setEnabled(false);
         }
     }
     ~BusyWindow() {
+        prompt_.EndRun();
+        feed_.Flush();
         if (frame_) {
             frame_->setEnabled(true);
         }
-        message_->hide();
+        message_->Finish();
     }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
+    TransferProgressFeed& Feed() { return feed_; }
+
   private:
     QPointer<QWidget> frame_;
-    std::unique_ptr<DlgMsg> message_;
+    TransferProgressFeed feed_;
+    QtCredentialPrompt& prompt_;
+    std::unique_ptr<DlgRunProgress> message_;
 };
 
-// Shows the message window while the units are worked on, and marks that
-// time as a run (the window may not close then). Told from the workers
-// about each unit, which it leaves to the progress window.
+// Shows the progress window while the units are worked on, and marks that
+// time as a run (the window may not close then; the user's edits are not
+// what changes the system meanwhile).
 class BusyObserver : public commands::RunObserver {
   public:
-    BusyObserver(QWidget* frame, bool on_top, bool& running,
-                 std::function<void()> before_run = nullptr)
-        : frame_(frame), on_top_(on_top), running_(running), before_run_(std::move(before_run)) {}
+    struct Window {
+        QWidget* frame;
+        bool on_top;
+        System& system;
+        commands::StopRequest& stop;
+        QPointer<DlgRunProgress>& shown;
+        QtCredentialPrompt& prompt;
+    };
 
-    void RunStarted(messages::MessageId heading, int /*unit_count*/) override {
+    BusyObserver(Window window, bool& running, R6200App& app,
+                 std::function<void()> before_run = nullptr)
+        : window_(window), running_(running), app_(app), before_run_(std::move(before_run)) {}
+
+    void RunStarted(messages::MessageId heading, int unit_count) override {
         if (before_run_) {
             before_run_();
         }
         running_ = true;
-        busy_ = std::make_unique<BusyWindow>(frame_, MessageText(heading), on_top_);
+        app_.SuspendChangeMarks(true);
+        window_.stop.Reset();
+        busy_ = std::make_unique<BusyWindow>(window_.frame, MessageText(heading), window_.on_top,
+                                             unit_count, window_.system, window_.stop,
+                                             window_.shown, window_.prompt);
     }
-    void UnitStarted(int /*number*/, const std::string& /*name*/) override {}
-    void UnitEnded(const commands::UnitResult& /*unit*/) override {}
+    // From the worker threads: the feed only queues.
+    void UnitStarted(int number, const std::string& /*name*/) override {
+        busy_->Feed().PostStarted(number);
+    }
+    void UnitEnded(const commands::UnitResult& unit) override {
+        busy_->Feed().PostEnded(unit.number);
+    }
     void RunFinished() override {
         busy_.reset();
+        app_.SuspendChangeMarks(false);
         running_ = false;
     }
 
   private:
-    QWidget* frame_;
-    bool on_top_;
+    Window window_;
     bool& running_;
+    R6200App& app_;
     std::function<void()> before_run_;
     std::unique_ptr<BusyWindow> busy_;
 };
@@ -158,6 +197,7 @@ void DesktopCommands::FollowDocument() {
 }
 
 void DesktopCommands::RefreshViews() {
+    app_.RefreshTitle();
     if (app_.StartView()) {
         app_.StartView()->RefreshMaintenanceButtons();
     }
@@ -169,6 +209,7 @@ void DesktopCommands::RefreshViews() {
 commands::RunControl DesktopCommands::Control(QWidget* frame, commands::RunObserver& observer) {
     commands::RunControl control;
     control.observer = &observer;
+    control.stop = &stop_;
     // Only on the user's word, and then the files are moved aside.
     control.confirm_forced_save = [this, frame] { return document_.ConfirmForcedSave(frame); };
     return control;
@@ -182,7 +223,9 @@ void DesktopCommands::Upload(QWidget* frame) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    BusyObserver busy(frame, true, running_, [this] { FollowDocument(); });
+    BusyObserver busy(
+        BusyObserver::Window{frame, true, document_.GetSystem(), stop_, progress_, *prompt_},
+        running_, app_, [this] { FollowDocument(); });
     const commands::RunResult result =
         commands::Upload(document_.Document(), save_dialog, environment_, Control(frame, busy));
     if (!result.ran) {
@@ -201,10 +244,12 @@ void DesktopCommands::Download(QWidget* frame) {
         return;
     }
     QtSaveDialog save_dialog(frame);
-    BusyObserver busy(frame, true, running_, [this] {
-        FollowDocument();
-        emit SystemDetaching();
-    });
+    BusyObserver busy(
+        BusyObserver::Window{frame, true, document_.GetSystem(), stop_, progress_, *prompt_},
+        running_, app_, [this] {
+            FollowDocument();
+            emit SystemDetaching();
+        });
     // What comes from the units is not saved: the user looks at it first.
     const commands::DownloadResult result = commands::Download(
         document_.Document(), save_dialog, environment_, false, Control(frame, busy));
@@ -236,7 +281,9 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    BusyObserver busy(frame, false, running_);
+    BusyObserver busy(
+        BusyObserver::Window{frame, false, document_.GetSystem(), stop_, progress_, *prompt_},
+        running_, app_);
     const commands::PasswordChangeResult result =
         commands::ChangePasswords(document_.Document(), before, environment_, Control(frame, busy));
     last_result_ = result;
@@ -253,7 +300,9 @@ void DesktopCommands::ClockSetting(QWidget* frame) {
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
-    BusyObserver busy(frame, false, running_);
+    BusyObserver busy(
+        BusyObserver::Window{frame, false, document_.GetSystem(), stop_, progress_, *prompt_},
+        running_, app_);
     const commands::RunResult result =
         commands::SetClocks(document_.GetSystem(), environment_, Control(frame, busy));
     last_result_ = result;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 
 #include "app/app_options.h"
 #include "commands/transfer.h"
+#include "dialogs/dlg_run_progress.h"
 #include "http/exchange_transfer.h"
 
 class QWidget;
@@ -48,6 +50,8 @@ class DesktopCommands : public QObject {
     QtCredentialPrompt& Prompt() { return *prompt_; }
     // What the last command that worked on the units gave.
     const commands::RunResult& LastResult() const { return last_result_; }
+    // The progress window of the run under way (null between runs).
+    DlgRunProgress* Progress() const { return progress_; }
 
   signals:
     // Around a download, which rewrites the model: pages let go of the
@@ -75,6 +79,9 @@ class DesktopCommands : public QObject {
     http::TransferEnvironment environment_;
     std::shared_ptr<QtCredentialPrompt> prompt_;
     commands::RunResult last_result_;
+    QPointer<DlgRunProgress> progress_;
+    // Set by a run's progress window; read by the transfer workers.
+    commands::StopRequest stop_;
     bool running_ = false;
     bool close_after_run_ = false;
 };

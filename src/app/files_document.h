@@ -36,6 +36,8 @@ class FilesSystemDocument : public SystemDocument {
     System* ShownSystem() override { return &system_; }
     std::string Title() const override;
     bool HasExchanges() const override;
+    bool IsModified() const override { return document_.IsModified(); }
+    void MarkModified() override { document_.SetModifiedFlag(true); }
     // Asks to save a modified system (Yes, No, Cancel).
     bool QueryClose(QWidget* parent) override;
     void CloseViews() override { document_.OnCloseDocument(); }

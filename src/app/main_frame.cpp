@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "app/view_ids.h"
 
@@ -11,6 +12,31 @@ namespace vr6200::app {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     stack_ = new QStackedWidget(this);
     setCentralWidget(stack_);
+    units_status_ = new QLabel(this);
+    folder_status_ = new QLabel(this);
+    statusBar()->addWidget(units_status_);
+    statusBar()->addWidget(folder_status_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void CMainFrame::SetDocumentName(const QString& name) {
+    document_name_ = name;
+    ShowTitle();
+}
+
+void CMainFrame::ShowTitle() {
+    const QString view = current_ ? current_->Title() : QString();
+    setWindowTitle(document_name_.isEmpty() ? view
+                                            : document_name_ + QStringLiteral(" \u2014 ") + view);
+}
+
+void CMainFrame::SetStatus(int units, const QString& working_folder) {
+    units_status_->setText(tr("%n unit(s)", nullptr, units));
+    folder_status_->setText(tr("Working folder: %1").arg(working_folder));
+}
+
+QString CMainFrame::StatusText() const {
+    return units_status_->text() + QStringLiteral("  ") + folder_status_->text();
 }
 
 void CMainFrame::AddView(FrameView* view) {
@@ -58,7 +84,7 @@ bool CMainFrame::SwitchView(int id) {
         menuBar()->addMenu(menu);
     }
     menuBar()->setVisible(!menus.isEmpty());
-    setWindowTitle(target->Title());
+    ShowTitle();
     stack_->setCurrentWidget(target);
 
     QRect rect = FrameRect(id);
@@ -68,6 +94,7 @@ bool CMainFrame::SwitchView(int id) {
         if (!menus.isEmpty()) {
             size.rheight() += menuBar()->sizeHint().height();
         }
+        size.rheight() += statusBar()->sizeHint().height();
         const QRect screen_rect = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         rect = QRect(QPoint(0, 0), size);
         rect.moveCenter(screen_rect.center());

@@ -2,6 +2,7 @@
 // title, the menus and the size that view asks for.
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QStackedWidget>
 #include <functional>
@@ -27,6 +28,13 @@ class CMainFrame : public QMainWindow {
     // The client rectangle remembered for a view (empty before its first showing).
     QRect FrameRect(int id) const;
 
+    // The open system as the title names it ("Plant*": name and change
+    // marker), before the view's own title; empty: the view's title alone.
+    void SetDocumentName(const QString& name);
+    // The status bar: the units of the system and the working folder.
+    void SetStatus(int units, const QString& working_folder);
+    QString StatusText() const;
+
     // 0 means no minimum. Applies while a resizable view is shown.
     void SetMinimumFrameSize(int width, int height);
 
@@ -41,7 +49,12 @@ class CMainFrame : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ShowTitle();
+
     QStackedWidget* stack_;
+    QLabel* units_status_;
+    QLabel* folder_status_;
+    QString document_name_;
     std::map<int, FrameView*> views_;
     std::map<int, QRect> rects_;
     FrameView* current_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/r6200_app.h"
 
+#include <QThread>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,8 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_msg.h"
 #include "dialogs/message_box.h"
+#include "model/hints.h"
+#include "model/observable.h"
 #include "model/system.h"
 #include "pages/ex_config_page.h"
 #include "pages/group_page.h"
@@ -21,10 +24,56 @@
 
 namespace vr6200::app {
 
+namespace {
+
+// The shell whose document the model's changes mark (one at a time).
+R6200App* marking_app = nullptr;
+SystemDocument* marked_document = nullptr;
+
+// Every change the user makes to the model goes through a notification on
+// the user-interface thread; the announcements of a whole system (opened,
+// read back, let go of) are no change of the user's, nor is the workers'
+// bookkeeping during a run.
+void MarkDocumentChanged(Observable* source, Hint hint) {
+    if (!marking_app || !marked_document || QThread::currentThread() != marking_app->thread() ||
+        marking_app->ChangeMarksSuspended() || hint == kHintDetaching || hint == source) {
+        return;
+    }
+    const bool was_modified = marked_document->IsModified();
+    marked_document->MarkModified();
+    if (!was_modified) {
+        marking_app->RefreshTitle();
+    }
+}
+
+}  // namespace
+
 R6200App::R6200App(AppOptions options, SystemDocument& document)
     : options_(std::move(options)), document_(document) {}
 
-R6200App::~R6200App() = default;
+R6200App::~R6200App() {
+    if (marking_app == this) {
+        Observable::SetNotificationHook(nullptr);
+        marking_app = nullptr;
+        marked_document = nullptr;
+    }
+}
+
+void R6200App::RefreshTitle() {
+    if (!frame_) {
+        return;
+    }
+    const std::string title = document_.Title();
+    QString name = title.empty() ? tr("New System") : QString::fromLatin1(title.c_str());
+    if (document_.IsModified()) {
+        name += QLatin1Char('*');
+    }
+    frame_->SetDocumentName(name);
+    const System* system = document_.ShownSystem();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    frame_->SetStatus(system ? system->GetUnitCount() : 0, QString::fromStdString(folder.string()));
+}
 
 void R6200App::SetMaintenanceCommands(std::function<void(QWidget*)> password_change,
                                       std::function<void(QWidget*)> clock_setting) {
@@ -65,6 +114,7 @@ bool R6200App::InitInstance() {
     }
     CreateFrame();
     frame_->SwitchView(kStartViewId);
+    RefreshTitle();
     frame_->show();
     return true;
 }
@@ -126,6 +176,7 @@ void R6200App::SaveCommand(bool save_as) {
     }
     // The list is rebuilt in any case: a failed save may have left a folder.
     ScanSystems();
+    RefreshTitle();
 }
 
 void R6200App::OpenOrNewCommand(bool open) {
@@ -156,6 +207,10 @@ void R6200App::ShowAbout() {
 
 void R6200App::CreateFrame() {
     frame_ = std::make_unique<CMainFrame>();
+    marking_app = this;
+    marked_document = &document_;
+    Observable::SetNotificationHook(&MarkDocumentChanged);
+    connect(this, &R6200App::SystemReplaced, this, &R6200App::RefreshTitle);
     start_view_ = new R6200View;
     config_view_ = new ConfigView;
     // The "General" tab; the page follows the system through its
@@ -211,6 +266,7 @@ void R6200App::CreateFrame() {
                 current_name_ = document_.Title();
             }
             ScanSystems();
+            RefreshTitle();
             return saved;
         }));
     frame_->AddView(start_view_);

@@ -74,6 +74,14 @@ class R6200App : public QObject {
     // system is offered for saving first).
     void CloseProgram();
 
+    // The window title (system name and change marker) and the status bar
+    // after the document changed.
+    void RefreshTitle();
+    // While a run lasts, the model's notifications (the files rendered for
+    // the units, what the units send back) are no change of the user's.
+    void SuspendChangeMarks(bool suspend) { change_marks_suspended_ += suspend ? 1 : -1; }
+    bool ChangeMarksSuspended() const { return change_marks_suspended_ > 0; }
+
     // The command line, for wiring the scan and transfer layers.
     const AppOptions& Options() const { return options_; }
 
@@ -113,6 +121,7 @@ class R6200App : public QObject {
     std::string current_name_;
     std::string error_;
     bool in_workdir_ = false;
+    int change_marks_suspended_ = 0;
     std::unique_ptr<CMainFrame> frame_;
     R6200View* start_view_ = nullptr;
     ConfigView* config_view_ = nullptr;

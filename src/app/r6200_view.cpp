@@ -43,7 +43,9 @@ R6200View::R6200View(QWidget* parent) : FrameView(parent), background_(RenderBac
 
 CRolloverBitmapButton* R6200View::AddButton(const QString& label, QPoint position, QSize size,
                                             bool accent) {
-    auto* button = new CRolloverBitmapButton(DrawButtonPictures(label, size, accent), this);
+    // At its place, as wide as its (translated) label needs.
+    auto* button = new CRolloverBitmapButton(
+        DrawButtonPictures(label, FitButtonSize(label, size), accent), this);
     button->setAccessibleName(label);
     button->setToolTip(label);
     button->move(position);

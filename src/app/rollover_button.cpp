@@ -1,10 +1,51 @@
 #include "app/rollover_button.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace vr6200::app {
+
+namespace {
+
+QFont LabelFont(int height) {
+    QFont font;
+    font.setPixelSize(height > 50 ? 17 : 15);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+int ButtonLabelWidth(const QString& label, int height) {
+    const QFontMetrics metrics(LabelFont(height));
+    int text = metrics.horizontalAdvance(label);
+    if (height > 50) {
+        // Two lines: the narrowest width at which the wrapped label takes
+        // no more.
+        int low = 1;
+        int high = text;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, middle, 10 * height), Qt::TextWordWrap, label);
+            if (needed.width() <= middle && needed.height() <= 2 * metrics.lineSpacing()) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        text = high;
+    }
+    // The arrow and the left margin, the right margin, the pressed shift.
+    return 30 + text + 8 + 4;
+}
+
+QSize FitButtonSize(const QString& label, QSize size) {
+    return {std::max(size.width(), ButtonLabelWidth(label, size.height())), size.height()};
+}
 
 std::array<QPixmap, 3> DrawButtonPictures(const QString& label, QSize size, bool accent) {
     struct Look {
@@ -49,10 +90,7 @@ std::array<QPixmap, 3> DrawButtonPictures(const QString& label, QSize size, bool
         triangle.lineTo(arrow.bottomLeft());
         triangle.closeSubpath();
         painter.fillPath(triangle, look.text);
-        QFont font = painter.font();
-        font.setPixelSize(size.height() > 50 ? 17 : 15);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(LabelFont(size.height()));
         painter.setPen(look.text);
         painter.drawText(frame.adjusted(30 + look.shift, look.shift, -8 + look.shift, look.shift),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, label);

@@ -10,6 +10,12 @@ namespace vr6200::app {
 
 enum class ButtonPicture { Normal = 0, Hover = 1, Pressed = 2 };
 
+// The width a button of `height` needs for `label`: the arrow, the text (on
+// two lines at most for buttons taller than 50), the margins.
+int ButtonLabelWidth(const QString& label, int height);
+// `size` made wide enough for `label`.
+QSize FitButtonSize(const QString& label, QSize size);
+
 // Draws the three pictures of a button with the given label.
 std::array<QPixmap, 3> DrawButtonPictures(const QString& label, QSize size, bool accent);
 

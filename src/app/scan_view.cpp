@@ -1,5 +1,7 @@
 #include "app/scan_view.h"
 
+#include <QRegularExpression>
+
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTimer>
@@ -72,6 +74,9 @@ bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QW
 
 ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, QWidget* parent)
     : FrameView(parent), system_(std::move(system)), reactor_(new QtReactor(this)) {
+    progress_ticks_ = new QTimer(this);
+    progress_ticks_->setInterval(250);
+    connect(progress_ticks_, &QTimer::timeout, this, &ScanView::UpdateProgressDetail);
     scan_ =
         std::make_unique<scan::Scan>(*reactor_, setup.network, setup.timings, setup.local_address);
 
@@ -141,6 +146,8 @@ void ScanView::BuildMenus() {
     select_all_ = scan_menu_->addAction(tr("Select &All"), this, &ScanView::SelectAll);
 
     help_menu_ = new QMenu(tr("&Help"), this);
+    help_ = help_menu_->addAction(tr("Unit Scanning Tool &Help"), this, &ScanView::ShowHelp);
+    help_menu_->addSeparator();
     help_menu_->addAction(tr("&About VR-6200 Software..."), this, &ScanView::AboutRequested);
 }
 
@@ -241,12 +248,38 @@ void ScanView::ShowMessage(const std::string& message) {
         deferred_messages_.push_back(text);
         return;
     }
-    ShowMessageNow(text);
+    // The count of a search is news, not a warning.
+    static const QRegularExpression found = [] {
+        const QStringList parts = QString::fromLatin1(scan::text::kUnitsFound).split("%d");
+        QStringList escaped;
+        for (const QString& part : parts) {
+            escaped << QRegularExpression::escape(part);
+        }
+        return QRegularExpression("^" + escaped.join(QStringLiteral("\\d+")) + "$");
+    }();
+    ShowMessageNow(text, found.match(text).hasMatch() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
-void ScanView::ShowMessageNow(const QString& message) {
+void ScanView::ShowMessageNow(const QString& message, MsgIcon icon) {
     QWidget* parent = progress_ ? static_cast<QWidget*>(progress_) : this;
-    Messages().Show(parent, MessageRequest{message, kAppCaption, MsgIcon::Warning, MsgButtons::Ok});
+    Messages().Show(parent, MessageRequest{message, kAppCaption, icon, MsgButtons::Ok});
+}
+
+void ScanView::ShowHelp() {
+    Messages().Show(
+        this,
+        MessageRequest{
+            tr("Unit Scanning Tool\n\n"
+               "Scan searches the local network for units for 5 seconds and lists every unit "
+               "that answers: MAC address, model, IP address, subnet mask, default gateway, web "
+               "port and name.\n\n"
+               "To change network settings, tick the units in the Select column and enter their "
+               "new IP address, subnet mask or default gateway in the list, or use Scan, IP "
+               "address, Auto assignment and the subnet mask and default gateway settings. "
+               "Configuration then writes the settings to the ticked units and resets them; "
+               "after a wait of 20 seconds the network is searched again.\n\n"
+               "File, Save writes the list as a CSV file."),
+            kAppCaption, MsgIcon::Information, MsgButtons::Ok});
 }
 
 void ScanView::ShowDeferredMessages() {
@@ -267,9 +300,39 @@ void ScanView::BeginProgress(const std::string& title, const std::string& messag
     progress_ = new DlgScanProgress(QString::fromStdString(title), QString::fromStdString(message),
                                     fill_time, this);
     progress_->Open();
+    UpdateProgressDetail();
+    progress_ticks_->start();
+}
+
+void ScanView::UpdateProgressDetail() {
+    if (!progress_) {
+        progress_ticks_->stop();
+        return;
+    }
+    const scan::NetworkSettingController& controller = *controller_;
+    QString detail;
+    switch (controller.GetState()) {
+        case scan::NetworkSettingController::State::kWriting: {
+            const auto written = static_cast<int>(controller.UnitsWritten());
+            const auto awaited = static_cast<int>(controller.UnitsAwaited());
+            detail = tr("%1 of %2 units written and reset").arg(written - awaited).arg(written);
+            break;
+        }
+        case scan::NetworkSettingController::State::kWaitingForRescan: {
+            const auto left = controller.TimeToRescan().count();
+            detail = tr("Waiting for the units to restart: %n s left", nullptr,
+                        static_cast<int>((left + 999) / 1000));
+            break;
+        }
+        case scan::NetworkSettingController::State::kSearching:
+        case scan::NetworkSettingController::State::kIdle:
+            break;
+    }
+    progress_->SetDetail(detail);
 }
 
 void ScanView::EndProgress() {
+    progress_ticks_->stop();
     if (progress_) {
         progress_->Finish();
         progress_->deleteLater();

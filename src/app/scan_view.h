@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/view_ids.h"
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/grid_widget.h"
+#include "dialogs/message_box.h"
 #include "scan/network_setting.h"
 #include "scan/scan.h"
 
@@ -102,9 +104,13 @@ class ScanView : public FrameView, private scan::ScanUi {
     QAction* SubnetMaskAction() const { return subnet_mask_; }
     QAction* GatewayAction() const { return gateway_; }
     QAction* SelectAllAction() const { return select_all_; }
+    QAction* HelpAction() const { return help_; }
 
     scan::Scan& Engine() { return *scan_; }
     scan::NetworkSettingController& Controller() { return *controller_; }
+
+    // Refreshes the progress window's line on the units (its timer's work).
+    void RefreshProgress() { UpdateProgressDetail(); }
 
   public slots:
     void UnitScan();
@@ -131,7 +137,11 @@ class ScanView : public FrameView, private scan::ScanUi {
     void CommandsChanged() override;
 
     void BuildMenus();
-    void ShowMessageNow(const QString& message);
+    void ShowMessageNow(const QString& message, MsgIcon icon = MsgIcon::Warning);
+    void ShowHelp();
+    // The progress window's line on the units: answered of written, the
+    // seconds left before the new search.
+    void UpdateProgressDetail();
     void ShowDeferredMessages();
     void FillRow(std::size_t row);
     void OnValidateEdit(int row, int col, const QString& text, bool* cancel);
@@ -148,11 +158,12 @@ class ScanView : public FrameView, private scan::ScanUi {
     QPushButton* config_button_;
     QLabel* status_;
     QPointer<DlgScanProgress> progress_;
+    QTimer* progress_ticks_;
     QMenu* file_menu_;
     QMenu* scan_menu_;
     QMenu* help_menu_;
     QAction *save_, *close_, *unit_scan_, *configuration_, *auto_assign_, *range_, *subnet_mask_,
-        *gateway_, *select_all_;
+        *gateway_, *select_all_, *help_;
 
     // Messages raised while the grid commits an edit wait for the commit to
     // end: a modal box there would take the focus from the editor, which

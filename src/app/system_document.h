@@ -27,6 +27,10 @@ class SystemDocument {
     virtual bool SaveSystem(QWidget* parent, bool save_as) = 0;
     // The document's title: the system name, empty for a new unsaved system.
     virtual std::string Title() const = 0;
+    // Whether the system changed since it was opened, created or saved; the
+    // program marks it on every change the user makes.
+    virtual bool IsModified() const { return false; }
+    virtual void MarkModified() {}
     // Whether the system has at least one exchange (maintenance, transfers).
     virtual bool HasExchanges() const = 0;
     // Before the program ends; may ask to save a modified system. False

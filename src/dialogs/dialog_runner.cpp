@@ -1,5 +1,8 @@
 #include "dialogs/dialog_runner.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace vr6200::app {
 namespace {
 DialogRunner* installed = nullptr;
@@ -20,8 +23,17 @@ int RunDialog(QDialog& dialog) {
     return installed ? installed->Run(dialog) : dialog.exec();
 }
 
-bool DialogRunnerInstalled() {
-    return installed != nullptr;
+void ShowDialog(QDialog& dialog) {
+    dialog.show();
+    if (!installed) {
+        return;
+    }
+    QPointer<QDialog> shown(&dialog);
+    QTimer::singleShot(0, &dialog, [shown] {
+        if (shown && shown->isVisible() && installed) {
+            installed->Run(*shown);
+        }
+    });
 }
 
 ScopedDialogRunner::ScopedDialogRunner(DialogRunner& runner) : previous_(installed) {

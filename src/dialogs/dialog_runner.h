@@ -35,9 +35,10 @@ class ScriptedDialogs : public DialogRunner {
 // exec(), unless a runner was installed.
 int RunDialog(QDialog& dialog);
 
-// Whether a runner was installed (dialogs that are normally shown without
-// blocking go through RunDialog then, so that the tests can answer them).
-bool DialogRunnerInstalled();
+// Shows a dialog without blocking (show()). With a runner installed, the
+// runner answers it from the event loop once it is shown, as the user's
+// click would: the dialog takes the same road in the tests as in use.
+void ShowDialog(QDialog& dialog);
 
 class ScopedDialogRunner {
   public:

@@ -30,12 +30,16 @@ DlgCertification::DlgCertification(const std::vector<std::string>& systems,
     auto* form = new QFormLayout;
     form->addRow(tr("System name:"), list_);
     form->addRow(tr("Password:"), password_);
+    hint_ = new QLabel(this);
+    hint_->setWordWrap(true);
+    hint_->setVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &DlgCertification::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DlgCertification::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addLayout(form);
+    layout->addWidget(hint_);
     layout->addWidget(buttons);
 
     list_->setCurrentIndex(selected);
@@ -48,6 +52,8 @@ DlgCertification::DlgCertification(const std::vector<std::string>& systems,
 
 void DlgCertification::SelectionChanged() {
     password_->setEnabled(IsKnownSelected());
+    hint_->clear();
+    hint_->setVisible(false);
 }
 
 void DlgCertification::accept() {
@@ -58,6 +64,14 @@ void DlgCertification::accept() {
     }
     const std::string name = list_->currentText().toLatin1().toStdString();
     if (!check_ || !check_(name, password_->text().toLatin1().toStdString())) {
+        if (password_->text().isEmpty()) {
+            // Typing in the list selects the system whose name starts so, and
+            // Enter there comes here: no password was given yet, none refused.
+            hint_->setText(tr("Enter the password of the system %1.").arg(list_->currentText()));
+            hint_->setVisible(true);
+            password_->setFocus();
+            return;
+        }
         ShowMessage(this, tr("Invalid password."), MsgIcon::Warning);
         password_->selectAll();
         password_->setFocus();

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -27,6 +28,9 @@ class DlgCertification : public QDialog {
 
     QComboBox* SystemList() const { return list_; }
     QLineEdit* PasswordBox() const { return password_; }
+    // Asks for the password of the selected system when OK came without one
+    // (empty while nothing needs saying).
+    QString HintText() const { return hint_->text(); }
 
   public slots:
     void accept() override;
@@ -37,6 +41,7 @@ class DlgCertification : public QDialog {
 
     QComboBox* list_;
     QLineEdit* password_;
+    QLabel* hint_;
     PasswordCheck check_;
     std::string chosen_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QLabel>
 #include <QThread>
@@ -23,6 +24,11 @@ DlgCertification2::DlgCertification2(const QString& server, int port, const QStr
                  "Enter system name and password.")
                   .arg(server)
                   .arg(port);
+    unit_ = new QLabel(this);
+    QFont bold = unit_->font();
+    bold.setBold(true);
+    unit_->setFont(bold);
+    unit_->setVisible(false);
     auto* prompt = new QLabel(prompt_, this);
     name_ = new QLineEdit(user, this);
     password_ = new QLineEdit(password, this);
@@ -30,19 +36,37 @@ DlgCertification2::DlgCertification2(const QString& server, int port, const QStr
     auto* form = new QFormLayout;
     form->addRow(tr("System name:"), name_);
     form->addRow(tr("Password:"), password_);
+    use_for_others_ =
+        new QCheckBox(tr("Use these credentials for the other units that ask in this run"), this);
+    waiting_ = new QLabel(this);
+    waiting_->setVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(unit_);
     layout->addWidget(prompt);
     layout->addLayout(form);
+    layout->addWidget(use_for_others_);
+    layout->addWidget(waiting_);
     layout->addWidget(buttons);
     password_->setFocus();
 }
 
+void DlgCertification2::SetUnit(const QString& unit) {
+    unit_->setText(unit);
+    unit_->setVisible(!unit.isEmpty());
+}
+
+void DlgCertification2::SetWaiting(int waiting) {
+    waiting_->setText(waiting > 0 ? tr("%n more unit(s) waiting to ask.", nullptr, waiting)
+                                  : QString());
+    waiting_->setVisible(waiting > 0);
+}
+
 // One worker's question and, once the user has answered, the answer.
 struct QtCredentialPrompt::Question {
-    QString server;
+    std::string server;
     int port = 0;
     std::string user;
     std::string password;
@@ -52,11 +76,11 @@ struct QtCredentialPrompt::Question {
     bool answered = false;
     Answer answer = Answer::Failed;
 
-    void Answered(Answer result, const QString& new_user, const QString& new_password) {
+    void Answered(Answer result, const std::string& new_user, const std::string& new_password) {
         std::lock_guard lock(mutex);
         if (result == Answer::Ok) {
-            user = ToLatin1(new_user);
-            password = ToLatin1(new_password);
+            user = new_user;
+            password = new_password;
         }
         answer = result;
         answered = true;
@@ -66,21 +90,35 @@ struct QtCredentialPrompt::Question {
 
 QtCredentialPrompt::QtCredentialPrompt(QWidget* dialog_parent) : dialog_parent_(dialog_parent) {}
 
+void QtCredentialPrompt::BeginRun(UnitNamer namer, QWidget* above) {
+    namer_ = std::move(namer);
+    above_ = above;
+    for_others_.reset();
+    answered_for_others_.clear();
+}
+
+void QtCredentialPrompt::EndRun() {
+    namer_ = nullptr;
+    above_ = nullptr;
+    for_others_.reset();
+    answered_for_others_.clear();
+}
+
 http::CredentialPrompt::Answer QtCredentialPrompt::Ask(const std::string& server, int port,
                                                        std::string& user, std::string& password) {
     auto question = std::make_shared<Question>();
-    question->server = FromLatin1(server);
+    question->server = server;
     question->port = port;
     question->user = user;
     question->password = password;
 
     if (QThread::currentThread() == thread()) {
-        Show(question, true);  // answered before it returns
+        ShowModal(question);  // answered before it returns
     } else {
         // A queued call runs when the waiting user-interface thread pumps its
         // events (the run's driver does every few milliseconds).
         if (!QMetaObject::invokeMethod(
-                this, [this, question] { Show(question, false); }, Qt::QueuedConnection)) {
+                this, [this, question] { Enqueue(question); }, Qt::QueuedConnection)) {
             return Answer::Failed;
         }
     }
@@ -93,36 +131,79 @@ http::CredentialPrompt::Answer QtCredentialPrompt::Ask(const std::string& server
     return question->answer;
 }
 
-void QtCredentialPrompt::Show(const std::shared_ptr<Question>& question, bool modal) {
-    // The main frame is disabled during a run; these dialogs stand on their
-    // own so that they stay usable.
+DlgCertification2* QtCredentialPrompt::MakeDialog(const Question& question, QWidget* parent) {
     auto* dialog =
-        new DlgCertification2(question->server, question->port, FromLatin1(question->user),
-                              FromLatin1(question->password), nullptr);
-    if (dialog_parent_) {
+        new DlgCertification2(FromLatin1(question.server), question.port, FromLatin1(question.user),
+                              FromLatin1(question.password), parent);
+    if (namer_) {
+        dialog->SetUnit(namer_(question.server, question.port));
+    }
+    if (!parent && dialog_parent_) {
         QRect rect(QPoint(0, 0), dialog->sizeHint());
         rect.moveCenter(dialog_parent_->geometry().center());
         dialog->move(rect.topLeft());
     }
+    return dialog;
+}
+
+void QtCredentialPrompt::ShowModal(const std::shared_ptr<Question>& question) {
+    // The main frame is disabled during a run; the dialog stands on its own.
+    std::unique_ptr<DlgCertification2> dialog(MakeDialog(*question, above_));
     ++open_dialogs_;
-    const auto finish = [this, question, dialog](int result) {
-        --open_dialogs_;
-        question->Answered(result == QDialog::Accepted ? Answer::Ok : Answer::Cancel,
-                           dialog->NameField()->text(), dialog->PasswordField()->text());
-    };
-    if (modal || DialogRunnerInstalled()) {
-        // The tests answer every dialog through their runner.
-        finish(RunDialog(*dialog));
-        delete dialog;
+    const int result = RunDialog(*dialog);
+    --open_dialogs_;
+    question->Answered(result == QDialog::Accepted ? Answer::Ok : Answer::Cancel,
+                       ToLatin1(dialog->NameField()->text()),
+                       ToLatin1(dialog->PasswordField()->text()));
+}
+
+void QtCredentialPrompt::Enqueue(const std::shared_ptr<Question>& question) {
+    queue_.push_back(question);
+    if (shown_) {
+        shown_->SetWaiting(Waiting());
         return;
     }
-    // A worker's question: shown without blocking the loop, so that the
-    // driver keeps pumping and other units may ask at the same time.
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, finish);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ShowNext();
+}
+
+void QtCredentialPrompt::ShowNext() {
+    while (!queue_.empty()) {
+        std::shared_ptr<Question> question = queue_.front();
+        queue_.pop_front();
+        const std::pair<std::string, int> unit(question->server, question->port);
+        if (for_others_ && answered_for_others_.insert(unit).second) {
+            // Answered once for the other units; asked again, the unit gets
+            // the dialog (those credentials did not do for it).
+            question->Answered(Answer::Ok, for_others_->first, for_others_->second);
+            continue;
+        }
+        // Above the run's window, which stays on top, and one at a time.
+        DlgCertification2* dialog = MakeDialog(*question, above_);
+        dialog->SetWaiting(Waiting());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (above_) {
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+        }
+        ++open_dialogs_;
+        shown_ = dialog;
+        connect(dialog, &QDialog::finished, this, [this, question, dialog, unit](int result) {
+            --open_dialogs_;
+            shown_ = nullptr;
+            const std::string user = ToLatin1(dialog->NameField()->text());
+            const std::string password = ToLatin1(dialog->PasswordField()->text());
+            const bool ok = result == QDialog::Accepted;
+            if (ok && dialog->UseForOthersBox()->isChecked()) {
+                for_others_.emplace(user, password);
+                answered_for_others_.insert(unit);
+            }
+            question->Answered(ok ? Answer::Ok : Answer::Cancel, user, password);
+            ShowNext();
+        });
+        ShowDialog(*dialog);
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
 }
 
 }  // namespace vr6200::app

@@ -12,16 +12,24 @@ DlgScanProgress::DlgScanProgress(const QString& title, const QString& text,
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(title);
     text_ = new QLabel(text, this);
+    detail_ = new QLabel(this);
+    detail_->setVisible(false);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, std::max<int>(1, static_cast<int>(fill_time / kStepInterval)));
     bar_->setValue(0);
     bar_->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
+    layout->addWidget(detail_);
     layout->addWidget(bar_);
     setMinimumWidth(320);
     steps_.setInterval(kStepInterval);
     connect(&steps_, &QTimer::timeout, this, &DlgScanProgress::Advance);
+}
+
+void DlgScanProgress::SetDetail(const QString& detail) {
+    detail_->setText(detail);
+    detail_->setVisible(!detail.isEmpty());
 }
 
 void DlgScanProgress::Open() {

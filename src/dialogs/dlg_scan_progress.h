@@ -29,6 +29,9 @@ class DlgScanProgress : public QDialog {
     void Finish();
 
     QString Text() const { return text_->text(); }
+    // A line under the text: what the step waits for (empty hides it).
+    void SetDetail(const QString& detail);
+    QString Detail() const { return detail_->text(); }
     int Steps() const { return bar_->maximum(); }
     int Step() const { return bar_->value(); }
     // Advances the bar by one step (the timer's work; tests call it directly).
@@ -43,6 +46,7 @@ class DlgScanProgress : public QDialog {
 
   private:
     QLabel* text_;
+    QLabel* detail_;
     QProgressBar* bar_;
     QTimer steps_;
     bool finishing_ = false;

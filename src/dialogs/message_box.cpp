@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "dialogs/dlg_failure_list.h"
+
 namespace vr6200::app {
 namespace {
 
@@ -53,6 +55,11 @@ MsgAnswer EscapeAnswer(MsgButtons buttons) {
 }
 
 MsgAnswer QtMessageBoxes::Show(QWidget* parent, const MessageRequest& request) {
+    if (!request.failures.empty()) {
+        DlgFailureList list(request, parent);
+        list.exec();
+        return MsgAnswer::Ok;
+    }
     QMessageBox box(ToQt(request.icon), request.caption, request.text, ToQt(request.buttons),
                     parent);
     if (request.default_no) {

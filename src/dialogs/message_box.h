@@ -19,6 +19,14 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
+// One unit that a run could not finish, as the failure list shows it.
+struct FailureRow {
+    int unit = 0;
+    QString name;
+    QString address;
+    QString reason;
+};
+
 struct MessageRequest {
     QString text;
     QString caption = kAppCaption;
@@ -27,6 +35,9 @@ struct MessageRequest {
     // No (rather than Yes) is the button Enter presses: for questions whose
     // Yes gives up something.
     bool default_no = false;
+    // A run's failed units: shown as a table under the text's first line
+    // (DlgFailureList) instead of a box, sorted by unit.
+    std::vector<FailureRow> failures = {};
 };
 
 class MessageBoxes {

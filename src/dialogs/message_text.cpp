@@ -58,8 +58,16 @@ void ShowNote(QWidget* parent, const commands::Note& note) {
 
 void ShowResult(QWidget* parent, const commands::RunResult& result) {
     if (!result.message.text.empty()) {
-        ShowMessage(parent, ResultText(result), IconOf(result.message.severity), MsgButtons::Ok,
-                    MessageText(result.message.caption));
+        MessageRequest request{ResultText(result), MessageText(result.message.caption),
+                               IconOf(result.message.severity), MsgButtons::Ok};
+        // The failed units as a table (sorted by unit) under the heading.
+        if (result.message.text.id == messages::MessageId::kConnectionFailureHeader) {
+            for (const commands::UnitResult& unit : result.Failed()) {
+                request.failures.push_back({unit.number, FromLatin1(unit.name),
+                                            FromLatin1(unit.address), MessageText(unit.message)});
+            }
+        }
+        Messages().Show(parent, request);
     }
     for (const commands::Note& note : result.notes) {
         ShowNote(parent, note);

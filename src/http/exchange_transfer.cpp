@@ -116,6 +116,7 @@ TransferContext ContextFor(System& system, const TransferEnvironment& environmen
     context.unit_started = environment.unit_started;
     context.unit_ended = environment.unit_ended;
     context.stop = environment.stop;
+    context.max_running = environment.max_running;
     return context;
 }
 

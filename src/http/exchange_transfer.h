@@ -41,6 +41,8 @@ struct TransferEnvironment {
     std::function<void(const UnitFailure& outcome)> unit_ended;
     // Set to stop the run: units not yet started are not started (may be null).
     const std::atomic<bool>* stop = nullptr;
+    // How many units are worked on at the same time; 0: all at once.
+    int max_running = 0;
 };
 
 // One unit of the model as a transfer run sees it. The configuration file can

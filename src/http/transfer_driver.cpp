@@ -1,6 +1,7 @@
 #include "http/transfer_driver.h"
 
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -31,33 +32,51 @@ void AppendFailure(std::mutex& failures_mutex, std::string& failures, UnitFailur
 
 void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback& pump,
                 std::chrono::milliseconds slice,
-                const std::function<void(const std::string&)>& diagnostic) {
+                const std::function<void(const std::string&)>& diagnostic, int max_running) {
     if (jobs.empty())
         return;
     std::mutex mutex;
     std::condition_variable all_done;
     size_t running = jobs.size();
+    // With a limit: the jobs take their turns in order.
+    const size_t limit =
+        max_running > 0 ? static_cast<size_t>(max_running) : std::numeric_limits<size_t>::max();
+    const bool limited = limit < jobs.size();
+    std::condition_variable turn;
+    size_t next_turn = 0;
+    size_t active = 0;
 
-    auto work = [&mutex, &all_done, &running](std::unique_ptr<WorkerJob>& job) {
+    auto work = [&](std::unique_ptr<WorkerJob>& job, size_t index) {
+        if (limited) {
+            std::unique_lock lock(mutex);
+            turn.wait(lock, [&] { return next_turn == index && active < limit; });
+            ++next_turn;
+            ++active;
+            turn.notify_all();
+        }
         job->Run();
         job.reset();  // the job dies on its worker's thread
         std::lock_guard lock(mutex);
+        if (limited) {
+            --active;
+            turn.notify_all();
+        }
         if (--running == 0)
             all_done.notify_all();
     };
 
     std::vector<std::thread> threads;
     threads.reserve(jobs.size());
-    for (std::unique_ptr<WorkerJob>& job : jobs) {
+    for (size_t index = 0; index < jobs.size(); ++index) {
         // Shared so that the job survives a thread that fails to start.
-        auto slot = std::make_shared<std::unique_ptr<WorkerJob>>(std::move(job));
+        auto slot = std::make_shared<std::unique_ptr<WorkerJob>>(std::move(jobs[index]));
         try {
-            threads.emplace_back([slot, &work] { work(*slot); });
+            threads.emplace_back([slot, &work, index] { work(*slot, index); });
         } catch (const std::system_error& error) {
             if (diagnostic)
                 diagnostic(std::string("thread start failed, running inline: ") + error.what() +
                            "\n");
-            work(*slot);
+            work(*slot, index);
         }
     }
 

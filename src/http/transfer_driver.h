@@ -54,9 +54,12 @@ class FunctionJob : public WorkerJob {
 // all have ended. Each job is destroyed on its worker's thread right after it
 // ran. Meanwhile the calling thread waits in slices of `slice` and calls `pump`
 // (may be null) before each slice. A job whose thread cannot be started runs
-// on the calling thread instead, so that no unit is skipped.
+// on the calling thread instead, so that no unit is skipped. With
+// `max_running` above 0, at most that many jobs run at the same time, in the
+// order given; the others wait on their threads for their turn.
 void RunWorkers(std::vector<std::unique_ptr<WorkerJob>> jobs, const PumpCallback& pump,
                 std::chrono::milliseconds slice = std::chrono::milliseconds(5),
-                const std::function<void(const std::string&)>& diagnostic = nullptr);
+                const std::function<void(const std::string&)>& diagnostic = nullptr,
+                int max_running = 0);
 
 }  // namespace vr6200::http

@@ -100,7 +100,7 @@ void RunAll(const std::vector<TransferUnit*>& units, const TransferContext& cont
     for (TransferUnit* unit : units)
         jobs.push_back(std::make_unique<UnitWorker>(*unit, context, failures, steps, on_failure));
     RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic);
+               context.http.diagnostic, context.max_running);
     if (trace_failures)
         Trace(context, "err: " + failures + "\n");
     Trace(context, "transfer threads ended\n");
@@ -262,7 +262,7 @@ DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const 
             std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure));
     }
     RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic);
+               context.http.diagnostic, context.max_running);
 
     // Two files for one slot: neither can be trusted to be that slot's.
     std::map<int, int> per_slot;

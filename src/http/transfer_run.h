@@ -57,6 +57,8 @@ struct TransferContext {
     // Once set, units whose work has not begun are not started: they fail
     // with kNotStarted and nothing is sent to them. Running ones finish.
     const std::atomic<bool>* stop = nullptr;
+    // How many units are worked on at the same time; 0: all at once.
+    int max_running = 0;
 };
 
 // Whether a unit's credentials after its check differ, without regard to

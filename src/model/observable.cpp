@@ -51,6 +51,14 @@ void Observable::DeleteObservers() {
     observers_.clear();
 }
 
+namespace {
+Observable::NotificationHook notification_hook = nullptr;
+}  // namespace
+
+void Observable::SetNotificationHook(NotificationHook hook) {
+    notification_hook = hook;
+}
+
 void Observable::NotifyObservers(Hint hint) {
     if (!changed_) {
         return;
@@ -62,6 +70,9 @@ void Observable::NotifyObservers(Hint hint) {
         if (HasObserver(observer)) {
             observer->Update(this, hint);
         }
+    }
+    if (notification_hook) {
+        notification_hook(this, hint);
     }
 }
 

@@ -87,6 +87,11 @@ class Observable {
     // Does nothing unless changed. Observers may (un)register, and be destroyed after
     // unregistering, during delivery: one removed before its turn is not told.
     void NotifyObservers(Hint hint = nullptr);
+    // Told of every notification delivered, after the observers (null: nobody);
+    // a program marks its document changed there. Set before any thread
+    // but the caller's exists; called on the notifying thread.
+    using NotificationHook = void (*)(Observable* source, Hint hint);
+    static void SetNotificationHook(NotificationHook hook);
     int CountObservers() const { return static_cast<int>(observers_.size()); }
     const std::vector<Observer*>& GetObservers() const { return observers_; }
     bool HasObserver(const Observer* observer) const;

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -522,6 +523,15 @@ void NetworkSettingController::OnResetFailed(const MacAddress& mac) {
     FinishWritingIfDone();
 }
 
+std::chrono::milliseconds NetworkSettingController::TimeToRescan() const {
+    if (state_ != State::kWaitingForRescan) {
+        return std::chrono::milliseconds(0);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        rescan_at_ - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
 void NetworkSettingController::FinishWritingIfDone() {
     if (state_ != State::kWriting || !awaiting_write_.empty() || !awaiting_reset_.empty()) {
         return;
@@ -540,6 +550,7 @@ void NetworkSettingController::FinishWritingIfDone() {
     // restarted there is nothing to wait for.
     const auto delay =
         resets_acknowledged_ > 0 ? scan_.Timings().rescan_delay : std::chrono::milliseconds(0);
+    rescan_at_ = std::chrono::steady_clock::now() + delay;
     rescan_timer_ = reactor_.StartTimer(delay, [this] {
         rescan_timer_ = 0;
         BeginSearch();

@@ -183,6 +183,13 @@ class NetworkSettingController : private ScanListener {
     bool Configure();
 
     State GetState() const { return state_; }
+    // While a configuration runs: the units written to, and those of them
+    // whose write or reset is still unanswered.
+    std::size_t UnitsWritten() const { return written_.size(); }
+    std::size_t UnitsAwaited() const { return awaiting_write_.size() + awaiting_reset_.size(); }
+    // While waiting for the restarted units: how long until the new search
+    // (zero once it is due).
+    std::chrono::milliseconds TimeToRescan() const;
     int PendingWrites() const { return static_cast<int>(awaiting_write_.size()); }
     int PendingResets() const { return static_cast<int>(awaiting_reset_.size()); }
     // Units of the last configuration that did not acknowledge their write or
@@ -241,6 +248,7 @@ class NetworkSettingController : private ScanListener {
     std::vector<std::string> unanswered_;
     int resets_acknowledged_ = 0;
     Reactor::TimerId rescan_timer_ = 0;
+    std::chrono::steady_clock::time_point rescan_at_;
     Reactor::TimerId watchdog_ = 0;
     std::string search_error_;
     // What the running configuration wrote, by MAC key; compared with the

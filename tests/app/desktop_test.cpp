@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <optional>
 
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
@@ -21,7 +24,10 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
+#include "dialogs/dlg_failure_list.h"
+#include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
 #include "http/unit_client.h"
@@ -326,6 +332,54 @@ TEST_F(DesktopTest, OpenReplacesTheSystemAfterItsPasswordAndNewEmptiesIt) {
     EXPECT_EQ(system_.GetUnitCount(), 0);
     EXPECT_EQ(shell_->CurrentSystemName(), "");
     EXPECT_FALSE(view->UploadAction()->isEnabled());
+}
+
+// The title names the open system with a change marker before the view's
+// title; the status bar counts its units and names the working folder.
+TEST_F(DesktopTest, TitleFollowsOpenSaveNewAndEdits) {
+    MakeSystemFolder("Plant", "pw", 2);
+    MakeSystemFolder("Office", "pw", 1);
+    WriteIni("Plant");
+    AnswerSystemQuestion("Plant", "Plant", {"pw"});
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = shell_->Frame();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Software");
+    EXPECT_TRUE(frame->StatusText().startsWith("2 unit(s)"));
+    EXPECT_TRUE(frame->StatusText().contains(QString::fromStdString(workdir_.string())));
+    shell_->StartView()->SettingsButton()->click();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Vodove Zevared Edav");
+
+    // An edit, as a page makes it.
+    Exchange* exchange = system_.GetExchange(1);
+    exchange->SetExName("Lobby");
+    exchange->NotifyObservers(kHintExName);
+    EXPECT_EQ(frame->windowTitle(), "Plant* \u2014 VR-6200 Vodove Zevared Edav");
+
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "Plant \u2014 VR-6200 Vodove Zevared Edav");
+
+    // Open another system: its name and count.
+    boxes_.Answer(MsgAnswer::No);  // save first?
+    AnswerSystemQuestion("Plant", "Office", {"pw"});
+    shell_->ConfigurationView()->OpenAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "Office \u2014 VR-6200 Vodove Zevared Edav");
+    EXPECT_TRUE(frame->StatusText().startsWith("1 unit(s)"));
+
+    // New: not named yet.
+    boxes_.Answer(MsgAnswer::No);
+    shell_->ConfigurationView()->NewAction()->trigger();
+    EXPECT_EQ(frame->windowTitle(), "New System \u2014 VR-6200 Vodove Zevared Edav");
+    EXPECT_TRUE(frame->StatusText().startsWith("0 unit(s)"));
+    system_.InsertUnit(1, kModelVR6200EX);
+    system_.SetChanged();
+    system_.NotifyObservers(kHintMembers);
+    EXPECT_EQ(frame->windowTitle(), "New System* \u2014 VR-6200 Vodove Zevared Edav");
+    // The close asks to save the change.
+    boxes_.Clear();
+    shell_->ConfigurationView()->CloseAction()->trigger();
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"Save changes to New System?"});
 }
 
 // Three units: the first two answer from the simulator, the third's address
@@ -643,6 +697,10 @@ TEST_F(DesktopRunTest, ClockSettingReachesEveryUnitAndShowsOnlyTheFailures) {
     shell_->Frame()->SwitchView(kStartViewId);
     shell_->StartView()->ClockButton()->click();
     EXPECT_EQ(boxes_.Texts(), std::vector<QString>{kFailureOfThirdUnit});
+    // As a table, too.
+    ASSERT_EQ(boxes_.Shown()[0].failures.size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].failures[0].unit, 3);
+    EXPECT_EQ(boxes_.Shown()[0].failures[0].reason, "refused the connection");
     EXPECT_FALSE(sim_->Unit(0).clock_date.empty());
     EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
     EXPECT_TRUE(frame_disabled_in_run_);
@@ -818,6 +876,196 @@ TEST_F(ScriptedRunTest, UploadGivesTheSameUnitStatusesOnBothPaths) {
     // The desktop program showed the same units, in the failure list.
     EXPECT_TRUE(boxes_.Texts().back().contains("EX1 (id=1 ,192.168.1.11): credentials refused"));
     EXPECT_TRUE(boxes_.Texts().back().contains("EX2 (id=2 ,192.168.1.12): timed out"));
+// What the progress window showed at one pump of the run.
+struct ProgressShown {
+    int total = 0;
+    int done = 0;
+    std::vector<int> running;
+    QStringList running_labels;
+};
+
+TEST_F(DesktopRunTest, ProgressWindowCountsTheUnitsAsTheyAnswer) {
+    // The second unit answers late: meanwhile the others are done and it is
+    // the one still running.
+    sim::WebUnitFaults slow;
+    slow.delay = std::chrono::milliseconds(400);
+    sim_->SetFaults(1, slow);
+    std::vector<ProgressShown> shown;
+    QString heading;
+    std::optional<ProgressShown> last;
+    commands_->Environment().pump = [&] {
+        QApplication::processEvents();
+        DlgRunProgress* progress = commands_->Progress();
+        if (!progress) {
+            return;
+        }
+        if (heading.isEmpty()) {
+            heading = progress->Heading();
+            QObject::connect(progress, &QDialog::finished, progress, [&last, progress] {
+                last = ProgressShown{progress->Total(), progress->Done(), progress->Running(), {}};
+            });
+        }
+        ProgressShown now{progress->Total(), progress->Done(), progress->Running(), {}};
+        for (int row = 0; row < progress->RunningList()->count(); ++row) {
+            now.running_labels << progress->RunningList()->item(row)->text();
+        }
+        shown.push_back(now);
+    };
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+    EXPECT_EQ(heading, "Uploading settings file.");
+    ASSERT_FALSE(shown.empty());
+    int done = 0;
+    bool saw_slow_unit_alone = false;
+    for (const ProgressShown& now : shown) {
+        EXPECT_EQ(now.total, 3);
+        EXPECT_GE(now.done, done);  // never counts back
+        done = now.done;
+        EXPECT_LE(now.done + static_cast<int>(now.running.size()), 3);
+        if (now.done == 2 && now.running == std::vector<int>{2}) {
+            saw_slow_unit_alone = true;
+            EXPECT_EQ(now.running_labels, QStringList{"EX2 (192.168.1.12)"});
+        }
+    }
+    EXPECT_TRUE(saw_slow_unit_alone);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->done, 3);
+    EXPECT_TRUE(last->running.empty());
+    EXPECT_EQ(commands_->Progress(), nullptr);
+}
+
+TEST_F(DesktopRunTest, StopLeavesTheUnitsNotStartedUntouchedAndListsThemAsNotDone) {
+    // One unit at a time, the first one slow: Stop comes while it runs.
+    sim::WebUnitFaults slow;
+    slow.delay = std::chrono::milliseconds(300);
+    sim_->SetFaults(0, slow);
+    commands_->Environment().max_running = 1;
+    const std::string before = sim_->Unit(1).configuration;
+    bool clicked = false;
+    commands_->Environment().pump = [&] {
+        QApplication::processEvents();
+        DlgRunProgress* progress = commands_->Progress();
+        if (progress && !clicked) {
+            ASSERT_TRUE(progress->StopButton()->isVisible());
+            progress->StopButton()->click();
+            clicked = true;
+            EXPECT_FALSE(progress->StopButton()->isEnabled());
+        }
+    };
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    ASSERT_TRUE(clicked);
+    // The running unit finished its upload; the others were never contacted.
+    EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
+    EXPECT_TRUE(sim_->Unit(1).requests.empty());
+    EXPECT_EQ(sim_->Unit(1).configuration, before);
+    EXPECT_EQ(boxes_.Texts().back(),
+              "Connection failure to the following units.\n"
+              "\nEX2 (id=2 ,192.168.1.12): not started"
+              "\nEX3 (id=3 ,192.168.1.13): not started");
+}
+
+// Two units refuse the system's credentials: their questions come one at a
+// time, above the progress window, each naming its unit; the first answer,
+// given for the other units too, serves the second without a dialog.
+TEST_F(DesktopRunTest, CredentialQuestionsQueueNameTheirUnitAndMayServeTheOthers) {
+    sim_->SetCredentials(0, "Plant", "other");
+    sim_->SetCredentials(1, "Plant", "other");
+    for (const bool for_others : {false, true}) {
+        SCOPED_TRACE(for_others);
+        std::vector<QString> units;
+        const int steps = for_others ? 1 : 2;
+        for (int step = 0; step < steps; ++step) {
+            dialogs_.Then([&, for_others](QDialog& dialog) {
+                auto& ask = dynamic_cast<DlgCertification2&>(dialog);
+                EXPECT_TRUE(ask.isVisible());  // shown without blocking, as for the user
+                EXPECT_EQ(commands_->Prompt().OpenDialogs(), 1);
+                EXPECT_NE(commands_->Progress(), nullptr);
+                EXPECT_EQ(ask.parentWidget(), commands_->Progress());
+                units.push_back(ask.Unit());
+                ask.NameField()->setText("Plant");
+                ask.PasswordField()->setText("other");
+                ask.UseForOthersBox()->setChecked(for_others);
+                dialog.accept();
+                return dialog.result();
+            });
+        }
+        sim_->SetCredentials(0, "Plant", "other");
+        sim_->SetCredentials(1, "Plant", "other");
+        boxes_.Clear();
+        boxes_.Answer(MsgAnswer::Yes);
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
+        std::sort(units.begin(), units.end());
+        if (for_others) {
+            ASSERT_EQ(units.size(), 1u);
+            EXPECT_TRUE(units[0] == "Unit 1 of 3, 192.168.1.11" ||
+                        units[0] == "Unit 2 of 3, 192.168.1.12")
+                << units[0].toStdString();
+        } else {
+            EXPECT_EQ(units, (std::vector<QString>{"Unit 1 of 3, 192.168.1.11",
+                                                   "Unit 2 of 3, 192.168.1.12"}));
+        }
+        EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
+        for (size_t unit : {0u, 1u}) {
+            EXPECT_EQ(sim_->Unit(unit).password, "pw") << unit;  // took the system's
+        }
+    }
+}
+
+// The failure list comes as a table sorted by unit, whatever order the units
+// failed in, and copies and saves as CSV.
+TEST_F(DesktopRunTest, FailureTableListsTheUnitsByNumberAndCopiesAndSavesThem) {
+    // The first unit fails late, after the third.
+    sim::WebUnitFaults late;
+    late.delay = std::chrono::milliseconds(300);
+    late.drop_connection = true;
+    sim_->SetFaults(0, late);
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();
+    const MessageRequest request = boxes_.Shown().back();
+    EXPECT_EQ(request.icon, MsgIcon::Warning);
+    // The lines in the order the units failed; the table by unit.
+    EXPECT_LT(request.text.indexOf("EX3 (id=3"), request.text.indexOf("EX1 (id=1"));
+    ASSERT_EQ(request.failures.size(), 2u);
+    EXPECT_EQ(request.failures[0].unit, 1);
+    EXPECT_EQ(request.failures[1].unit, 3);
+    EXPECT_EQ(request.failures[1].name, "EX3");
+    EXPECT_EQ(request.failures[1].address, "192.168.1.13");
+    EXPECT_EQ(request.failures[1].reason, "refused the connection");
+
+    // The dialog sorts whatever order it is given.
+    MessageRequest reversed = request;
+    std::reverse(reversed.failures.begin(), reversed.failures.end());
+    DlgFailureList list(reversed);
+    EXPECT_EQ(list.Heading(), "Connection failure to the following units.");
+    ASSERT_EQ(list.Table()->rowCount(), 2);
+    EXPECT_EQ(list.Table()->item(0, 0)->text(), "1");
+    EXPECT_EQ(list.Table()->item(1, 0)->text(), "3");
+    EXPECT_EQ(list.Table()->item(1, 3)->text(), "refused the connection");
+    const QString reason = request.failures[0].reason;
+    list.CopyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Unit\tName\tAddress\tReason\n1\tEX1\t192.168.1.11\t" + reason +
+                  "\n3\tEX3\t192.168.1.13\trefused the connection\n");
+
+    ScriptedFileDialogs files;
+    ScopedFileDialogs files_guard(files);
+    const fs::path csv = workdir_ / "failures.csv";
+    files.Answer(QString::fromStdString(csv.string()));
+    files.Answer(QString::fromStdString((workdir_ / "no such folder" / "f.csv").string()));
+    list.SaveButton()->click();
+    std::ifstream in(csv, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "Unit,Name,Address,Reason\r\n1,EX1,192.168.1.11," + reason.toStdString() +
+                           "\r\n3,EX3,192.168.1.13,refused the connection\r\n");
+    // A file that cannot be written says so.
+    boxes_.Clear();
+    list.SaveButton()->click();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.contains("could not be written"));
+    EXPECT_FALSE(fs::exists(workdir_ / "no such folder"));
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(ScanViewTest, SearchListsKnownTypesByMacAndConfigurationFollowsTheTicks) 
     EXPECT_EQ(view_->List()->Text(0, Col(ScanColumn::kSelect)), "Select");
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].text, "3 unit(s) found.");
+    EXPECT_EQ(boxes_.Shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(boxes_.Shown()[0].caption, "VR-6200 Software");
     EXPECT_EQ(view_->StatusText(), "3 unit(s) found.");
 
@@ -190,6 +191,14 @@ TEST_F(ScanViewTest, SearchListsKnownTypesByMacAndConfigurationFollowsTheTicks) 
         EXPECT_TRUE(view_->List()->IsChecked(row + 1, Col(ScanColumn::kSelect)));
     }
     EXPECT_TRUE(view_->ConfigButton()->isEnabled());
+
+    // Help explains the tool.
+    boxes_.Clear();
+    ASSERT_TRUE(view_->Menus().back()->actions().contains(view_->HelpAction()));
+    view_->HelpAction()->trigger();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_TRUE(boxes_.Shown()[0].text.startsWith("Unit Scanning Tool"));
+    EXPECT_EQ(boxes_.Shown()[0].icon, MsgIcon::Information);
 }
 
 TEST_F(ScanViewTest, CellEditsFollowTheirRulesAndRefusalsReachTheUser) {
@@ -386,6 +395,7 @@ TEST_F(ScanViewTest, ConfiguringTwoUnitsEndsWithASearchShowingTheirNewAddresses)
     EXPECT_EQ(view_->StatusText(), "Writing now.");
     EXPECT_FALSE(view_->ScanButton()->isEnabled());
     EXPECT_FALSE(view_->ConfigButton()->isEnabled());
+    EXPECT_EQ(progress->Detail(), "0 of 2 units written and reset");
 
     // The same window stays up through writes, resets, the wait and the search.
     ASSERT_TRUE(test::ProcessUntil([&] { return Idle(); }, 4000));

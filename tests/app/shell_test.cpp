@@ -128,7 +128,7 @@ TEST_F(ShellTest, WithoutIniANewSystemStartsOnTheStartView) {
     EXPECT_EQ(shell.Systems(), (SystemMap{{"Plant", "Plant/Plant.sys"}}));
     ASSERT_TRUE(shell.Frame()->isVisible());
     EXPECT_EQ(shell.Frame()->CurrentViewId(), kStartViewId);
-    EXPECT_EQ(shell.Frame()->windowTitle(), QStringLiteral("VR-6200 Software"));
+    EXPECT_EQ(shell.Frame()->windowTitle(), QStringLiteral("New System \u2014 VR-6200 Software"));
     EXPECT_FALSE(shell.Frame()->menuBar()->isVisible());
     shell.ExitInstance();
     EXPECT_EQ(IniName(), "");
@@ -259,7 +259,8 @@ TEST_F(ShellViewsTest, ButtonsSwitchViewsAndClosingReturnsToTheStartView) {
     R6200View* start = shell_->StartView();
     QTest::mouseClick(start->SettingsButton(), Qt::LeftButton);
     EXPECT_EQ(frame_->CurrentViewId(), kConfigViewId);
-    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("VR-6200 Vodove Zevared Edav"));
+    EXPECT_EQ(frame_->windowTitle(),
+              QStringLiteral("New System \u2014 VR-6200 Vodove Zevared Edav"));
     EXPECT_TRUE(frame_->menuBar()->isVisible());
     EXPECT_EQ(frame_->menuBar()->actions().size(), 3);
     QTabWidget* tabs = shell_->ConfigurationView()->Tabs();
@@ -274,7 +275,8 @@ TEST_F(ShellViewsTest, ButtonsSwitchViewsAndClosingReturnsToTheStartView) {
 
     QTest::mouseClick(start->ScanButton(), Qt::LeftButton);
     EXPECT_EQ(frame_->CurrentViewId(), kScanViewId);
-    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Unit Scannning Tool - VR-6200 Software"));
+    EXPECT_EQ(frame_->windowTitle(),
+              QStringLiteral("New System \u2014 Unit Scannning Tool - VR-6200 Software"));
     shell_->UnitScanView()->CloseAction()->trigger();
     EXPECT_EQ(frame_->CurrentViewId(), kStartViewId);
     EXPECT_FALSE(frame_->menuBar()->isVisible());

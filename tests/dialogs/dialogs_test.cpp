@@ -115,6 +115,25 @@ TEST_F(CertificationTest, WrongPasswordKeepsTheDialogOpen) {
     EXPECT_EQ(checked, (std::vector<std::string>{"Plant:nope", "Plant:pw"}));
 }
 
+// Typing a name in the list selects the system it starts with; Enter there
+// asks for that system's password instead of calling it invalid.
+TEST_F(CertificationTest, TypingInTheListAndEnterAsksForThePasswordOfTheSystemFound) {
+    DlgCertification dialog({"Hotel", "Plant"}, "", Check());
+    dialog.show();
+    dialog.SystemList()->setFocus();
+    QTest::keyClicks(dialog.SystemList(), "Pl");
+    EXPECT_EQ(dialog.SystemList()->currentText(), QStringLiteral("Plant"));
+    QTest::keyClick(dialog.SystemList(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(dialog.HintText(), QStringLiteral("Enter the password of the system Plant."));
+    EXPECT_TRUE(dialog.PasswordBox()->hasFocus() || !QApplication::focusWidget());
+    dialog.PasswordBox()->setText("pw");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenName(), "Plant");
+}
+
 TEST_F(CertificationTest, NewSystemNeedsNoPassword) {
     DlgCertification dialog({"Plant"}, "Plant", Check());
     dialog.SystemList()->setCurrentIndex(0);

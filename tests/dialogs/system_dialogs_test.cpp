@@ -190,17 +190,27 @@ TEST_F(SystemDialogsTest, ClockDialogShowsTheTimeInEnglishAndStopsItsTimerOnClos
     EXPECT_FALSE(dialog.TimerRunning());
 }
 
-TEST_F(SystemDialogsTest, CredentialDialogsFromSeveralWorkersAreOpenAtOnce) {
+// Units that ask at the same time wait in a queue: one dialog at a time,
+// naming its unit and how many wait; the answer given "for the other units"
+// answers those that ask after, but not the same unit again.
+TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
     QtCredentialPrompt prompt;
+    prompt.BeginRun(
+        [](const std::string& server, int port) {
+            return QStringLiteral("Unit of %1:%2").arg(QString::fromStdString(server)).arg(port);
+        },
+        nullptr);
     struct Asked {
         std::string user = "VR-6200";
         std::string password = "old";
         http::CredentialPrompt::Answer answer = http::CredentialPrompt::Answer::Failed;
-    } first, second;
+    } first, second, third;
     std::thread a(
         [&] { first.answer = prompt.Ask("192.168.1.11", 80, first.user, first.password); });
+    ASSERT_TRUE(test::ProcessUntil([&] { return prompt.OpenDialogs() == 1; }));
     std::thread b(
         [&] { second.answer = prompt.Ask("192.168.1.12", 8080, second.user, second.password); });
+    ASSERT_TRUE(test::ProcessUntil([&] { return prompt.Waiting() == 1; }));
     const auto open_dialogs = [] {
         std::vector<DlgCertification2*> found;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -210,26 +220,58 @@ TEST_F(SystemDialogsTest, CredentialDialogsFromSeveralWorkersAreOpenAtOnce) {
         }
         return found;
     };
-    ASSERT_TRUE(test::ProcessUntil([&] { return open_dialogs().size() == 2; }));
-    EXPECT_EQ(prompt.OpenDialogs(), 2);
-    for (DlgCertification2* dialog : open_dialogs()) {
-        EXPECT_EQ(dialog->NameField()->text(), QStringLiteral("VR-6200"));
-        if (dialog->Prompt().contains("192.168.1.11")) {
-            dialog->NameField()->setText("Plant");
-            dialog->PasswordField()->setText("typed");
-            dialog->accept();
-        } else {
-            EXPECT_TRUE(dialog->Prompt().contains("8080"));
-            dialog->reject();
-        }
-    }
+    ASSERT_EQ(open_dialogs().size(), 1u);
+    DlgCertification2* dialog = open_dialogs()[0];
+    EXPECT_EQ(dialog->Unit(), QStringLiteral("Unit of 192.168.1.11:80"));
+    EXPECT_EQ(dialog->WaitingText(), QStringLiteral("1 more unit(s) waiting to ask."));
+    EXPECT_EQ(dialog->NameField()->text(), QStringLiteral("VR-6200"));
+    EXPECT_FALSE(dialog->UseForOthersBox()->isChecked());
+    dialog->NameField()->setText("Plant");
+    dialog->PasswordField()->setText("typed");
+    dialog->reject();
     a.join();
+    EXPECT_EQ(first.answer, http::CredentialPrompt::Answer::Cancel);
+    EXPECT_EQ(first.password, "old");  // kept on Cancel
+
+    // The next in the queue: answered for the others as well.
+    ASSERT_TRUE(test::ProcessUntil([&] { return open_dialogs().size() == 1; }));
+    dialog = open_dialogs()[0];
+    EXPECT_EQ(dialog->Unit(), QStringLiteral("Unit of 192.168.1.12:8080"));
+    EXPECT_TRUE(dialog->Prompt().contains("8080"));
+    dialog->NameField()->setText("Plant");
+    dialog->PasswordField()->setText("typed");
+    dialog->UseForOthersBox()->setChecked(true);
+    dialog->accept();
     b.join();
-    EXPECT_EQ(first.answer, http::CredentialPrompt::Answer::Ok);
-    EXPECT_EQ(first.user, "Plant");
-    EXPECT_EQ(first.password, "typed");
+    EXPECT_EQ(second.answer, http::CredentialPrompt::Answer::Ok);
+    EXPECT_EQ(second.user, "Plant");
+    EXPECT_EQ(second.password, "typed");
+
+    // Another unit is answered without a dialog; the same unit asking again
+    // gets one.
+    std::thread c(
+        [&] { third.answer = prompt.Ask("192.168.1.13", 80, third.user, third.password); });
+    ASSERT_TRUE(
+        test::ProcessUntil([&] { return third.answer != http::CredentialPrompt::Answer::Failed; }));
+    c.join();
+    EXPECT_EQ(third.answer, http::CredentialPrompt::Answer::Ok);
+    EXPECT_EQ(third.password, "typed");
+    std::thread d(
+        [&] { second.answer = prompt.Ask("192.168.1.12", 8080, second.user, second.password); });
+    ASSERT_TRUE(test::ProcessUntil([&] { return open_dialogs().size() == 1; }));
+    open_dialogs()[0]->reject();
+    d.join();
     EXPECT_EQ(second.answer, http::CredentialPrompt::Answer::Cancel);
-    EXPECT_EQ(second.password, "old");  // kept on Cancel
+
+    // A new run forgets the answer.
+    prompt.EndRun();
+    std::thread e(
+        [&] { third.answer = prompt.Ask("192.168.1.13", 80, third.user, third.password); });
+    ASSERT_TRUE(test::ProcessUntil([&] { return open_dialogs().size() == 1; }));
+    EXPECT_TRUE(open_dialogs()[0]->Unit().isEmpty());
+    open_dialogs()[0]->reject();
+    e.join();
+    EXPECT_EQ(third.answer, http::CredentialPrompt::Answer::Cancel);
     EXPECT_TRUE(test::ProcessUntil([&] { return prompt.OpenDialogs() == 0; }));
 }
 

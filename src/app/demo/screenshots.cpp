@@ -13,11 +13,17 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "app/r6200_view.h"
+#include "app/translations.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification.h"
+#include "dialogs/dlg_failure_list.h"
+#include "dialogs/dlg_run_progress.h"
+#include "dialogs/message_box.h"
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/ports.h"
@@ -132,6 +138,46 @@ void Settle(int milliseconds) {
     }
 }
 
+// The windows of a long run: an upload to 80 units with three still running,
+// and the failure table at its end. The windows are fed as a run feeds them.
+bool ShootRunWindows(const QDir& out) {
+    using namespace vr6200::app;
+    bool saved = true;
+    {
+        DlgRunProgress progress(
+            QApplication::translate("vr6200::app::DesktopCommands", "Uploading settings file."));
+        progress.RunStarted(80);
+        const std::vector<int> slow = {17, 42, 63};
+        for (int unit = 1; unit <= 80; ++unit) {
+            progress.UnitStarted(unit,
+                                 QStringLiteral("EX%1 (192.168.1.%2)").arg(unit).arg(10 + unit));
+        }
+        for (int unit = 1; unit <= 80; ++unit) {
+            if (std::find(slow.begin(), slow.end(), unit) == slow.end()) {
+                progress.UnitEnded(unit);
+            }
+        }
+        progress.adjustSize();
+        progress.show();
+        Settle(300);
+        saved = progress.grab().save(out.filePath("upload_progress.png")) && saved;
+        progress.Finish();
+    }
+    {
+        MessageRequest request{QStringLiteral("Connection failure to the following units.\n"),
+                               kAppCaption, MsgIcon::Warning, MsgButtons::Ok};
+        request.failures = {{63, "EX63", "192.168.1.73", "refused the connection"},
+                            {17, "EX17", "192.168.1.27", "timed out"},
+                            {42, "EX42", "192.168.1.52", "credentials refused"},
+                            {5, "EX5", "192.168.1.15", "not started: the run was stopped"}};
+        DlgFailureList list(request);
+        list.show();
+        Settle(300);
+        saved = list.grab().save(out.filePath("failure_table.png")) && saved;
+    }
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +266,17 @@ int main(int argc, char** argv) {
         }
     }
     shell.Frame()->SwitchView(kStartViewId);
+    saved = ShootRunWindows(out) && saved;
+    // The start view in German, from the translation built beside the program.
+    if (!InstallTranslation(application, QStringLiteral("de"), TranslationFolders()).isEmpty()) {
+        R6200View german;
+        german.show();
+        Settle(300);
+        saved = german.grab().save(out.filePath("start_view_de.png")) && saved;
+    } else {
+        std::fputs("vr6200-screenshots: no German translation found\n", stderr);
+        saved = false;
+    }
     shell.ExitInstance();
     return saved ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -428,6 +429,74 @@ TEST_F(SystemTransfer, EveryRunCountsEachUnitOnceWhenItsWorkEnds) {
         EXPECT_EQ(done.load(), 3);
         EXPECT_EQ(failures_, "\nEX-2 (id=2 ,192.168.1.12): refused the connection");
     }
+}
+
+// A stop request: units whose work has not begun are not started, get no
+// request and are listed as not done; the running unit finishes. One unit at
+// a time, the first unit's start asks to stop, so units 2 and 3 never begin.
+TEST_F(SystemTransfer, StopLeavesUnitsNotStartedUntouchedAndListsThem) {
+    BuildSite(3);
+    const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+        {"upload", [this] { UploadAll(system_, environment_, failures_); }},
+        {"download", [this] { DownloadAll(system_, environment_, failures_); }},
+        {"clock", [this] { SetClockAll(system_, environment_, failures_); }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        StartUnits(UnitsOf(system_));
+        std::atomic<bool> stop{false};
+        std::mutex mutex;
+        std::vector<std::pair<char, int>> events;
+        environment_.stop = &stop;
+        environment_.max_running = 1;
+        environment_.unit_started = [&](const TransferUnit& unit) {
+            stop.store(true);
+            std::lock_guard lock(mutex);
+            events.emplace_back('s', unit.Number());
+        };
+        environment_.unit_ended = [&](const UnitFailure& outcome) {
+            std::lock_guard lock(mutex);
+            events.emplace_back('e', outcome.slot);
+        };
+        failures_.clear();
+        run();
+        // Units not started are told ended too, never started.
+        EXPECT_EQ(events,
+                  (std::vector<std::pair<char, int>>{{'s', 1}, {'e', 1}, {'e', 2}, {'e', 3}}));
+        EXPECT_FALSE(sim_->Unit(0).requests.empty());
+        for (size_t unit : {1u, 2u})
+            EXPECT_TRUE(sim_->Unit(unit).requests.empty()) << unit;
+        EXPECT_EQ(failures_,
+                  "\nEX-2 (id=2 ,192.168.1.12): not started"
+                  "\nEX-3 (id=3 ,192.168.1.13): not started");
+    }
+}
+
+// With a limit, the units still all get their turn, no more running at once.
+TEST_F(SystemTransfer, LimitedRunWorksOnUnitsInTurnAndReachesEvery) {
+    BuildSite(5);
+    StartUnits(UnitsOf(system_));
+    std::mutex mutex;
+    std::vector<int> started;
+    int running = 0;
+    int most_running = 0;
+    environment_.max_running = 2;
+    environment_.unit_started = [&](const TransferUnit& unit) {
+        std::lock_guard lock(mutex);
+        started.push_back(unit.Number());
+        most_running = std::max(most_running, ++running);
+    };
+    environment_.unit_ended = [&](const UnitFailure&) {
+        std::lock_guard lock(mutex);
+        --running;
+    };
+    UploadAll(system_, environment_, failures_);
+    EXPECT_EQ(failures_, "");
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_LE(most_running, 2);
+    for (size_t unit = 0; unit < 5; ++unit)
+        EXPECT_NE(sim_->Unit(unit).configuration.find("[system]"), std::string::npos) << unit;
 }
 
 TEST_F(SystemTransfer, DownloadThatReachesNoUnitLeavesTheModelAsItWas) {
