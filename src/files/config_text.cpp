@@ -1,8 +1,14 @@
 #include "files/config_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vr6200::files {
 
@@ -83,6 +89,57 @@ ParsedConfig ParsedConfig::Cut(std::string_view text) {
     return parsed;
 }
 
+namespace {
+
+// Bit i of `eol` marks a line end ('\n' or '\r') at block[i], bit i of `eq`
+// an '='. A block is 64 bytes; `length` below 64 only for the last one.
+struct BlockMasks {
+    uint64_t cr = 0;
+    uint64_t lf = 0;
+    uint64_t eq = 0;
+};
+
+BlockMasks ScanBlock(const char* block, size_t length) {
+    BlockMasks masks;
+#if defined(__SSE2__)
+    if (length == 64) {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i eq = _mm_set1_epi8('=');
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+            const int shift = 16 * part;
+            masks.cr |= static_cast<uint64_t>(
+                            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))))
+                        << shift;
+            masks.lf |= static_cast<uint64_t>(
+                            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
+                        << shift;
+            masks.eq |= static_cast<uint64_t>(
+                            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, eq))))
+                        << shift;
+        }
+        return masks;
+    }
+#endif
+    for (size_t i = 0; i < length; ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        masks.cr |= block[i] == '\r' ? bit : 0;
+        masks.lf |= block[i] == '\n' ? bit : 0;
+        masks.eq |= block[i] == '=' ? bit : 0;
+    }
+    return masks;
+}
+
+// The lowest bit of `mask` at or above `from` (0..63); 64 when there is none.
+inline unsigned FirstBitFrom(uint64_t mask, size_t from) {
+    mask &= ~uint64_t{0} << from;
+    return mask ? static_cast<unsigned>(std::countr_zero(mask)) : 64;
+}
+
+}  // namespace
+
 void ParsedConfig::Recut(std::string_view text) {
     ParsedConfig& parsed = *this;
     parsed.pairs_.clear();
@@ -102,29 +159,11 @@ void ParsedConfig::Recut(std::string_view text) {
         }
         entry_begin = parsed.pairs_.size();
     };
-
-    // One pass over each line finds its end and its first '=' together: the
-    // lines are short (a dozen bytes), so a byte loop beats library searches
-    // per line. A line ends at LF, CR LF or a lone CR, as in NextLine.
     const char* const data = text.data();
     const size_t size = text.size();
-    for (size_t pos = 0; pos < size;) {
-        const size_t begin = pos;
-        size_t equals = std::string_view::npos;
-        while (pos < size) {
-            const char c = data[pos];
-            if (c == '\n' || c == '\r') {
-                break;
-            }
-            if (c == '=' && equals == std::string_view::npos) {
-                equals = pos;
-            }
-            ++pos;
-        }
-        const std::string_view line(data + begin, pos - begin);
-        if (pos < size) {
-            pos += (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n') ? 2 : 1;
-        }
+    // One line: [begin, end), its first '=' at `equals` (or none).
+    auto on_line = [&](size_t begin, size_t end, size_t equals) {
+        const std::string_view line(data + begin, end - begin);
         if (equals != std::string_view::npos) {
             const size_t key_length = equals - begin;
             parsed.pairs_.push_back({line.substr(0, key_length), line.substr(key_length + 1)});
@@ -134,6 +173,49 @@ void ParsedConfig::Recut(std::string_view text) {
             store_entry();
             section = line;
         }
+    };
+
+    // The text is looked at 64 bytes at a time: one mask each for the line
+    // ends and the '=' signs, then one step per line rather than per byte. A
+    // line ends at LF, CR LF or a lone CR, as in NextLine: the LF of a CR LF
+    // is dropped from the line ends.
+    size_t line_begin = 0;
+    size_t equals = std::string_view::npos;  // first '=' of the current line so far
+    bool cr_before = false;                  // the previous block ended with CR
+    for (size_t base = 0; base < size; base += 64) {
+        const size_t length = std::min<size_t>(64, size - base);
+        const BlockMasks masks = ScanBlock(data + base, length);
+        uint64_t ends = masks.cr | (masks.lf & ~((masks.cr << 1) | (cr_before ? 1 : 0)));
+        cr_before = (masks.cr >> 63) != 0;
+        while (ends != 0) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
+            ends &= ends - 1;
+            const size_t end = base + bit;
+            if (equals == std::string_view::npos) {
+                const unsigned found =
+                    FirstBitFrom(masks.eq, line_begin > base ? line_begin - base : 0);
+                if (found < bit) {
+                    equals = base + found;
+                }
+            }
+            on_line(line_begin, end, equals);
+            equals = std::string_view::npos;
+            line_begin = end + 1;
+            if (data[end] == '\r' && line_begin < size && data[line_begin] == '\n') {
+                ++line_begin;
+            }
+        }
+        // A line going on into the next block: its '=' may lie in this one.
+        if (equals == std::string_view::npos && line_begin < base + length) {
+            const unsigned found =
+                FirstBitFrom(masks.eq, line_begin > base ? line_begin - base : 0);
+            if (found < length) {
+                equals = base + found;
+            }
+        }
+    }
+    if (line_begin < size) {
+        on_line(line_begin, size, equals);  // a last line without line end
     }
     store_entry();
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vr6200::files {
 namespace {
@@ -77,6 +81,68 @@ TEST(ConfigCut, HandlesHugeLinesAndSectionLookup) {
     EXPECT_EQ(parsed.Section("[u]").size(), 0u);
     EXPECT_EQ(parsed.Section("[t]")[1].entry.Find("J"), std::optional<std::string_view>("2"));
     EXPECT_FALSE(parsed.Section("[t]")[1].entry.Find("k").has_value());
+}
+
+// The cutting rules applied line by line, the plain way: what the block-wise
+// cutter must produce for any text.
+std::string ReferenceDump(std::string_view text) {
+    struct Entry {
+        std::string section;
+        std::vector<std::pair<std::string, std::string>> pairs;
+    };
+    std::vector<Entry> entries;
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const auto store = [&] {
+        if (!section.empty()) {
+            entries.push_back({section, pairs});
+        }
+        pairs.clear();
+    };
+    ForEachLine(text, [&](std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos) {
+            pairs.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        } else if (line.starts_with("--")) {
+            store();
+        } else if (line.starts_with("[")) {
+            store();
+            section = line;
+        }
+    });
+    store();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.section < b.section; });
+    std::string out;
+    for (Entry& entry : entries) {
+        std::stable_sort(entry.pairs.begin(), entry.pairs.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        out += entry.section + '{';
+        for (size_t i = 0; i < entry.pairs.size(); ++i) {
+            out += (i ? "," : "") + entry.pairs[i].first + '=' + entry.pairs[i].second;
+        }
+        out += '}';
+    }
+    return out;
+}
+
+TEST(ConfigCut, AgreesWithLineByLineCuttingOnOddText) {
+    // Few distinct bytes, so that line ends, CR LF pairs, '=' signs and
+    // section lines fall on every position of the 64-byte blocks, at the very
+    // end of the text, and in lines longer than a block.
+    const std::string alphabet = "ab=-[\r\n\r\n\n";
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 10000; ++round) {
+        const size_t length = random() % (round < 7000 ? 200 : 600);
+        const bool long_lines = round % 5 == 0;
+        std::string text;
+        for (size_t i = 0; i < length; ++i) {
+            const char c = alphabet[random() % alphabet.size()];
+            text += long_lines && (c == '\r' || c == '\n') && random() % 8 != 0 ? 'x' : c;
+        }
+        EXPECT_EQ(Dump(ParsedConfig::Cut(text)), ReferenceDump(text))
+            << testing::PrintToString(text);
+    }
 }
 
 TEST(ValueForms, Numbers) {
