@@ -72,17 +72,6 @@ void SortPairsByKey(KeyValue* first, KeyValue* last) {
     }
 }
 
-std::optional<std::string_view> ConfigEntry::Find(std::string_view key) const {
-    // Before sorting the pairs are in file order; sorting keeps equal keys in
-    // that order, so the answer is the same either way for a key written once.
-    for (size_t i = 0; i < count_; ++i) {
-        if (KeyIs(first_[i].key, key)) {
-            return first_[i].value;
-        }
-    }
-    return std::nullopt;
-}
-
 ParsedConfig ParsedConfig::Cut(std::string_view text) {
     ParsedConfig parsed;
     parsed.Recut(text);
@@ -305,30 +294,7 @@ std::optional<long long> LeadingNumberIn(std::string_view text, long long low, l
     return value;
 }
 
-UnitRef ParseUnitRef(std::string_view text) {
-    // The form every writer produces, "digits:digits", without the general
-    // conversion: readers look at thousands of references of other units.
-    if (text.size() <= 12) {
-        long long parts[2] = {0, 0};
-        int part = 0;
-        size_t digits = 0;
-        bool plain = !text.empty();
-        for (char c : text) {
-            if (c >= '0' && c <= '9') {
-                parts[part] = parts[part] * 10 + (c - '0');
-                ++digits;
-            } else if (c == ':' && part == 0 && digits > 0) {
-                part = 1;
-                digits = 0;
-            } else {
-                plain = false;
-                break;
-            }
-        }
-        if (plain && part == 1 && digits > 0) {
-            return {parts[0], parts[1]};
-        }
-    }
+UnitRef ParseUnitRefGeneral(std::string_view text) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         return {0, LeadingNumber(text)};

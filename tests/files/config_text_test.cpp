@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,24 @@ TEST(ValueForms, ReferencesAndWords) {
     EXPECT_EQ(ParseUnitRef("12").unit, 0);
     EXPECT_EQ(ParseUnitRef(":5").unit, 0);
     EXPECT_EQ(ParseUnitRef("2:3:4").number, 3);
+    // The writer's form and the forms around it, read as the C conversion
+    // of each part would.
+    const std::tuple<const char*, long long, long long> refs[] = {
+        {"007:016", 7, 16},
+        {"3:", 3, 0},
+        {" 3:4", 3, 4},
+        {"3: 4x", 3, 4},
+        {"-3:+4", -3, 4},
+        {"3:4:", 3, 4},
+        {"a:4", 0, 4},
+        {"", 0, 0},
+        {"12345:678901", 12345, 678901},
+        {"99999999999:1", 2147483647, 1},
+    };
+    for (const auto& [text, unit, number] : refs) {
+        EXPECT_EQ(ParseUnitRef(text).unit, unit) << text;
+        EXPECT_EQ(ParseUnitRef(text).number, number) << text;
+    }
     EXPECT_EQ(FormatUnitRef(80, 16), "80:16");
 
     EXPECT_EQ(ParseOnOff("on"), true);
