@@ -1,6 +1,7 @@
 #include "files/config_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -40,22 +41,85 @@ inline bool KeyLess(std::string_view a, std::string_view b) {
     return a.size() < b.size();
 }
 
+// The order a long entry was sorted into, with its keys in file order. The
+// writer gives nearly every station the same keys in the same order, so most
+// long entries of a file (and of all files) take one of a few orders:
+// comparing the keys with remembered ones is far cheaper than sorting again.
+struct SortMemo {
+    std::string keys;                 // the keys in file order, one after another
+    std::vector<uint32_t> key_sizes;  // their sizes
+    std::vector<uint32_t> order;      // file index of each pair in sorted order
+
+    bool Matches(const KeyValue* first, size_t count) const {
+        if (count != key_sizes.size()) {
+            return false;
+        }
+        size_t at = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view key = first[i].key;
+            if (key.size() != key_sizes[i] ||
+                (!key.empty() && std::memcmp(keys.data() + at, key.data(), key.size()) != 0)) {
+                return false;
+            }
+            at += key.size();
+        }
+        return true;
+    }
+
+    void Remember(const KeyValue* first, size_t count) {
+        keys.clear();
+        key_sizes.clear();
+        for (size_t i = 0; i < count; ++i) {
+            keys.append(first[i].key);
+            key_sizes.push_back(static_cast<uint32_t>(first[i].key.size()));
+        }
+        // Sorting the file indices by key gives the order; equal keys keep
+        // file order, as in a stable sort of the pairs themselves.
+        order.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            order[i] = static_cast<uint32_t>(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [first](uint32_t a, uint32_t b) {
+            return KeyLess(first[a].key, first[b].key);
+        });
+    }
+};
+
+struct SortMemos {
+    std::array<SortMemo, 4> memos;
+    size_t next = 0;  // the one to forget next
+    std::vector<KeyValue> scratch;
+};
+
+thread_local SortMemos sort_memos;
+
 }  // namespace
 
 // Most entries are short: insertion sort keeps equal keys in file order and
-// beats a general sort at that size; long ones (a station's 85 attribute
-// lines) take a merge sort.
+// beats a general sort at that size. Long ones (a station's 85 attribute
+// lines) take a remembered order when their keys are those of a recent long
+// entry, else a merge sort whose order is remembered.
 void SortPairsByKey(KeyValue* first, KeyValue* last) {
     if (last - first > 24) {
-        // The writer puts long entries out in key order already.
-        if (std::is_sorted(first, last, [](const KeyValue& a, const KeyValue& b) {
-                return KeyLess(a.key, b.key);
-            })) {
-            return;
+        const size_t count = static_cast<size_t>(last - first);
+        SortMemos& memos = sort_memos;
+        const SortMemo* found = nullptr;
+        for (const SortMemo& memo : memos.memos) {
+            if (memo.Matches(first, count)) {
+                found = &memo;
+                break;
+            }
         }
-        std::stable_sort(first, last, [](const KeyValue& a, const KeyValue& b) {
-            return KeyLess(a.key, b.key);
-        });
+        if (!found) {
+            SortMemo& memo = memos.memos[memos.next];
+            memos.next = (memos.next + 1) % memos.memos.size();
+            memo.Remember(first, count);
+            found = &memo;
+        }
+        memos.scratch.assign(first, last);
+        for (size_t i = 0; i < count; ++i) {
+            first[i] = memos.scratch[found->order[i]];
+        }
         return;
     }
     for (KeyValue* i = first + (first == last ? 0 : 1); i < last; ++i) {

@@ -146,6 +146,37 @@ TEST(ConfigCut, AgreesWithLineByLineCuttingOnOddText) {
     }
 }
 
+TEST(ConfigCut, SortsLongEntriesLikeShortOnes) {
+    // Long entries (more than two dozen pairs) in a few key layouts, mixed
+    // and repeated as a unit file's station records are, with repeated keys,
+    // case variants and keys that differ only in their last byte.
+    std::mt19937 random(7);
+    std::vector<std::vector<std::string>> layouts;
+    for (int layout = 0; layout < 3; ++layout) {
+        std::vector<std::string> keys;
+        const int count = 25 + layout;
+        for (int i = 0; i < count; ++i) {
+            const char* stems[] = {"mon_grp1_sta", "MON_grp1_sta", "called_no", "sta_id", "a"};
+            keys.push_back(stems[random() % 5] + std::to_string(random() % 12));
+        }
+        keys.front().front() = '0';
+        layouts.push_back(keys);
+        // The same key sizes sorting into another order.
+        keys.front() = std::string(keys.front().size(), '~');
+        layouts.push_back(keys);
+    }
+    std::string text = "[station_attribute]\r\n";
+    for (int entry = 0; entry < 60; ++entry) {
+        const auto& keys = layouts[random() % (entry < 30 ? 2 : layouts.size())];
+        for (const std::string& key : keys) {
+            text +=
+                key + '=' + std::to_string(entry) + '.' + std::to_string(random() % 100) + "\r\n";
+        }
+        text += "--\r\n";
+    }
+    EXPECT_EQ(Dump(ParsedConfig::Cut(text)), ReferenceDump(text));
+}
+
 TEST(ValueForms, Numbers) {
     const std::pair<const char*, long long> cases[] = {
         {"42", 42},
