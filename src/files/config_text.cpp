@@ -325,8 +325,13 @@ std::span<const ParsedConfig::Item> ParsedConfig::Section(std::string_view name)
         std::lower_bound(items_.begin(), items_.end(), name,
                          [](const Item& item, std::string_view n) { return item.section < n; });
     auto last = first;
-    while (last != items_.end() && last->section == name) {
+    if (last != items_.end() && last->section == name) {
+        // The entries of one section line share its text: most compare by address.
         ++last;
+        while (last != items_.end() &&
+               (last->section.data() == first->section.data() || last->section == name)) {
+            ++last;
+        }
     }
     return {first, last};
 }

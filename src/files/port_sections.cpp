@@ -37,11 +37,11 @@ void CheckContactIn(ContactIn& input) {
     }
 }
 
-// The port a record names on this unit: its id key must be present, name this
-// unit and a port within `count`.
-std::optional<int> RecordPort(const Exchange& exchange, const ConfigEntry& entry,
-                              std::string_view id_key, int count) {
-    const auto id = entry.Find(id_key);
+// The port a record names on this unit: its id (the value of the record's id
+// key, looked up by the caller with the key spelled out, so that the lookup
+// is inlined) must be present, name this unit and a port within `count`.
+std::optional<int> RecordPort(const Exchange& exchange, std::optional<std::string_view> id,
+                              int count) {
     if (!id) {
         return std::nullopt;
     }
@@ -301,7 +301,7 @@ void WriteEinAttributeSection(ConfigWriter& out, Exchange& exchange) {
 // --- readers -------------------------------------------------------------------
 
 void ReadAudioInRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_in_id", exchange.GetAudioInCount());
+    const auto id = RecordPort(exchange, entry.Find("audio_in_id"), exchange.GetAudioInCount());
     AudioIn* input = id ? exchange.GetAudioIn(*id) : nullptr;
     if (!input) {
         return;
@@ -318,7 +318,7 @@ void ReadAudioInRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioOutRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_out_id", exchange.GetAudioOutCount());
+    const auto id = RecordPort(exchange, entry.Find("audio_out_id"), exchange.GetAudioOutCount());
     AudioOut* output = id ? exchange.GetAudioOut(*id) : nullptr;
     if (!output) {
         return;
@@ -331,7 +331,7 @@ void ReadAudioOutRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEinModeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "ein_id", exchange.GetContactInCount());
+    const auto id = RecordPort(exchange, entry.Find("ein_id"), exchange.GetContactInCount());
     ContactIn* input = id ? exchange.GetContactIn(*id) : nullptr;
     if (!input) {
         return;
@@ -344,7 +344,7 @@ void ReadEinModeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEoutModeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "eout_id", exchange.GetContactOutCount());
+    const auto id = RecordPort(exchange, entry.Find("eout_id"), exchange.GetContactOutCount());
     ContactOut* output = id ? exchange.GetContactOut(*id) : nullptr;
     if (!output) {
         return;
@@ -414,7 +414,7 @@ void ReadPagingRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioInAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_in_id", exchange.GetAudioInCount());
+    const auto id = RecordPort(exchange, entry.Find("audio_in_id"), exchange.GetAudioInCount());
     AudioIn* input = id ? exchange.GetAudioIn(*id) : nullptr;
     if (!input) {
         return;
@@ -436,7 +436,7 @@ void ReadAudioInAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioOutAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_out_id", exchange.GetAudioOutCount());
+    const auto id = RecordPort(exchange, entry.Find("audio_out_id"), exchange.GetAudioOutCount());
     AudioOut* output = id ? exchange.GetAudioOut(*id) : nullptr;
     if (!output) {
         return;
@@ -451,7 +451,7 @@ void ReadAudioOutAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEinAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "ein_id", exchange.GetContactInCount());
+    const auto id = RecordPort(exchange, entry.Find("ein_id"), exchange.GetContactInCount());
     ContactIn* input = id ? exchange.GetContactIn(*id) : nullptr;
     if (!input) {
         return;

@@ -80,6 +80,7 @@ TEST(ConfigCut, HandlesHugeLinesAndSectionLookup) {
     EXPECT_EQ(parsed.items()[0].entry.pairs()[0].value.size(), 1u << 20);
     EXPECT_EQ(parsed.Section("[t]").size(), 2u);
     EXPECT_EQ(parsed.Section("[u]").size(), 0u);
+    EXPECT_EQ(parsed.Section("[r]").size(), 0u);  // sorts before a section that is there
     EXPECT_EQ(parsed.Section("[t]")[1].entry.Find("J"), std::optional<std::string_view>("2"));
     EXPECT_FALSE(parsed.Section("[t]")[1].entry.Find("k").has_value());
 }
