@@ -220,11 +220,12 @@ void ParsedConfig::Recut(std::string_view text) {
         if (equals != std::string_view::npos) {
             const size_t key_length = equals - begin;
             parsed.pairs_.push_back({line.substr(0, key_length), line.substr(key_length + 1)});
-        } else if (line.size() >= 2 && line[0] == '-' && line[1] == '-') {
+        } else if (!line.empty() &&
+                   (line[0] == '[' || (line[0] == '-' && line.size() >= 2 && line[1] == '-'))) {
             store_entry();
-        } else if (!line.empty() && line[0] == '[') {
-            store_entry();
-            section = line;
+            if (line[0] == '[') {
+                section = line;
+            }
         }
     };
 
@@ -240,6 +241,9 @@ void ParsedConfig::Recut(std::string_view text) {
         const BlockMasks masks = ScanBlock(data + base, length);
         uint64_t ends = masks.cr | (masks.lf & ~((masks.cr << 1) | (cr_before ? 1 : 0)));
         cr_before = (masks.cr >> 63) != 0;
+        // The CRs followed by an LF: the next line starts one byte later.
+        const bool lf_next = base + 64 < size && data[base + 64] == '\n';
+        const uint64_t crlf = masks.cr & ((masks.lf >> 1) | (lf_next ? uint64_t{1} << 63 : 0));
         while (ends != 0) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
             ends &= ends - 1;
@@ -253,10 +257,7 @@ void ParsedConfig::Recut(std::string_view text) {
             }
             on_line(line_begin, end, equals);
             equals = std::string_view::npos;
-            line_begin = end + 1;
-            if (data[end] == '\r' && line_begin < size && data[line_begin] == '\n') {
-                ++line_begin;
-            }
+            line_begin = end + 1 + ((crlf >> bit) & 1);
         }
         // A line going on into the next block: its '=' may lie in this one.
         if (equals == std::string_view::npos && line_begin < base + length) {
