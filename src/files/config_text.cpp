@@ -15,12 +15,6 @@ namespace vr6200::files {
 
 namespace {
 
-struct PendingItem {
-    std::string_view section;
-    size_t begin;
-    size_t end;
-};
-
 // Consecutive entries of one section line: sorting these runs instead of the
 // entries keeps the sort short (a file has a few dozen sections but thousands
 // of entries).
@@ -198,8 +192,9 @@ void ParsedConfig::Recut(std::string_view text) {
     parsed.pairs_.clear();
     parsed.items_.clear();
     parsed.pairs_.reserve(text.size() / 12);
-    std::vector<PendingItem> pending;
-    pending.reserve(text.size() / 128);
+    std::vector<PendingItem>& pending = parsed.pending_;
+    pending.clear();
+    pending.reserve(text.size() / 16);
     std::string_view section;
     size_t entry_begin = 0;
 

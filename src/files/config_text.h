@@ -104,8 +104,16 @@ class ParsedConfig {
     std::span<const Item> Section(std::string_view name) const;
 
   private:
+    // An entry while cutting: its section line and its pairs by index.
+    struct PendingItem {
+        std::string_view section;
+        size_t begin;
+        size_t end;
+    };
+
     std::vector<KeyValue> pairs_;
     std::vector<Item> items_;
+    std::vector<PendingItem> pending_;  // kept for the next Recut
 };
 
 // The first section line equal to `name` and the lines after it up to the
