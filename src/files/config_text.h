@@ -104,8 +104,16 @@ class ParsedConfig {
     std::span<const Item> Section(std::string_view name) const;
 
   private:
+    // An entry while cutting: its section line and its pairs by index.
+    struct PendingItem {
+        std::string_view section;
+        size_t begin;
+        size_t end;
+    };
+
     std::vector<KeyValue> pairs_;
     std::vector<Item> items_;
+    std::vector<PendingItem> pending_;  // kept for the next Recut
 };
 
 // The first section line equal to `name` and the lines after it up to the
@@ -120,6 +128,11 @@ std::string_view FirstSectionText(std::string_view text, std::string_view name);
 inline bool KeyIs(std::string_view text, std::string_view name) {
     if (text.size() != name.size()) {
         return false;
+    }
+    // Keys come spelled as the writer spells them: the exact compare answers
+    // most calls (and is inlined for the names the readers look for).
+    if (name.empty() || std::memcmp(text.data(), name.data(), name.size()) == 0) {
+        return true;
     }
     for (size_t i = 0; i < text.size(); ++i) {
         char a = text[i];
@@ -139,6 +152,17 @@ inline bool KeyIs(std::string_view text, std::string_view name) {
 // optional sign, digits; no digits gives 0. Saturates instead of overflowing.
 long long LeadingNumber(std::string_view text);
 
+inline std::optional<std::string_view> ConfigEntry::Find(std::string_view key) const {
+    // Before sorting the pairs are in file order; sorting keeps equal keys in
+    // that order, so the answer is the same either way for a key written once.
+    for (size_t i = 0; i < count_; ++i) {
+        if (KeyIs(first_[i].key, key)) {
+            return first_[i].value;
+        }
+    }
+    return std::nullopt;
+}
+
 // LeadingNumber when it lies within [low, high], else nothing (a number that
 // does not fit its field is refused rather than wrapped).
 std::optional<long long> LeadingNumberIn(std::string_view text, long long low, long long high);
@@ -148,7 +172,34 @@ struct UnitRef {
     long long unit = 0;
     long long number = 0;
 };
-UnitRef ParseUnitRef(std::string_view text);
+// Any other form than "digits:digits" (at most 12 bytes): the C conversion of
+// each part.
+UnitRef ParseUnitRefGeneral(std::string_view text);
+// Inline for the form every writer produces: readers look at hundreds of
+// thousands of references, most of them to other units.
+inline UnitRef ParseUnitRef(std::string_view text) {
+    if (!text.empty() && text.size() <= 12) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        long long unit = 0;
+        while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+            unit = unit * 10 + (*p - '0');
+            ++p;
+        }
+        if (p != text.data() && p < end && *p == ':') {
+            const char* const digits = ++p;
+            long long number = 0;
+            while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+                number = number * 10 + (*p - '0');
+                ++p;
+            }
+            if (p == end && p != digits) {
+                return {unit, number};
+            }
+        }
+    }
+    return ParseUnitRefGeneral(text);
+}
 std::string FormatUnitRef(long long unit, long long number);
 
 // Upper-case words compared without regard to case on reading.

@@ -37,17 +37,18 @@ void CheckContactIn(ContactIn& input) {
     }
 }
 
-// The port a record names on this unit: its id key must be present, name this
-// unit and a port within `count`.
-std::optional<int> RecordPort(const Exchange& exchange, const ConfigEntry& entry,
-                              std::string_view id_key, int count) {
-    const auto id = entry.Find(id_key);
+// The port a record names on this unit, 0 for none: its id (the value of the
+// record's id key, looked up by the caller with the key spelled out, so that
+// the lookup is inlined) must be present, name this unit and a port within
+// `count`. A plain int: most records name other units, and an optional
+// returned through memory costs more than the check itself.
+int RecordPort(const Exchange& exchange, std::optional<std::string_view> id, int count) {
     if (!id) {
-        return std::nullopt;
+        return 0;
     }
     const UnitRef ref = ParseUnitRef(*id);
     if (ref.unit != exchange.GetExId() || ref.number < 1 || ref.number > count) {
-        return std::nullopt;
+        return 0;
     }
     return static_cast<int>(ref.number);
 }
@@ -301,8 +302,8 @@ void WriteEinAttributeSection(ConfigWriter& out, Exchange& exchange) {
 // --- readers -------------------------------------------------------------------
 
 void ReadAudioInRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_in_id", exchange.GetAudioInCount());
-    AudioIn* input = id ? exchange.GetAudioIn(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("audio_in_id"), exchange.GetAudioInCount());
+    AudioIn* input = id ? exchange.GetAudioIn(id) : nullptr;
     if (!input) {
         return;
     }
@@ -318,8 +319,8 @@ void ReadAudioInRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioOutRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_out_id", exchange.GetAudioOutCount());
-    AudioOut* output = id ? exchange.GetAudioOut(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("audio_out_id"), exchange.GetAudioOutCount());
+    AudioOut* output = id ? exchange.GetAudioOut(id) : nullptr;
     if (!output) {
         return;
     }
@@ -331,8 +332,8 @@ void ReadAudioOutRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEinModeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "ein_id", exchange.GetContactInCount());
-    ContactIn* input = id ? exchange.GetContactIn(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("ein_id"), exchange.GetContactInCount());
+    ContactIn* input = id ? exchange.GetContactIn(id) : nullptr;
     if (!input) {
         return;
     }
@@ -344,8 +345,8 @@ void ReadEinModeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEoutModeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "eout_id", exchange.GetContactOutCount());
-    ContactOut* output = id ? exchange.GetContactOut(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("eout_id"), exchange.GetContactOutCount());
+    ContactOut* output = id ? exchange.GetContactOut(id) : nullptr;
     if (!output) {
         return;
     }
@@ -414,8 +415,8 @@ void ReadPagingRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioInAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_in_id", exchange.GetAudioInCount());
-    AudioIn* input = id ? exchange.GetAudioIn(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("audio_in_id"), exchange.GetAudioInCount());
+    AudioIn* input = id ? exchange.GetAudioIn(id) : nullptr;
     if (!input) {
         return;
     }
@@ -436,8 +437,8 @@ void ReadAudioInAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAudioOutAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "audio_out_id", exchange.GetAudioOutCount());
-    AudioOut* output = id ? exchange.GetAudioOut(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("audio_out_id"), exchange.GetAudioOutCount());
+    AudioOut* output = id ? exchange.GetAudioOut(id) : nullptr;
     if (!output) {
         return;
     }
@@ -451,8 +452,8 @@ void ReadAudioOutAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadEinAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto id = RecordPort(exchange, entry, "ein_id", exchange.GetContactInCount());
-    ContactIn* input = id ? exchange.GetContactIn(*id) : nullptr;
+    const int id = RecordPort(exchange, entry.Find("ein_id"), exchange.GetContactInCount());
+    ContactIn* input = id ? exchange.GetContactIn(id) : nullptr;
     if (!input) {
         return;
     }

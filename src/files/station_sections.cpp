@@ -58,19 +58,20 @@ int ExNo(const Exchange& exchange) {
     return exchange.GetExId();
 }
 
-// The line a record's sta_id names (1..16); nothing when the record has none or
-// names no line. `unit` receives E.
-std::optional<int> RecordLine(const ConfigEntry& entry, long long* unit = nullptr) {
+// The line a record's sta_id names (1..16); 0 when the record has none or
+// names no line (a plain int, as most records are looked at only to be
+// skipped). `unit` receives E.
+int RecordLine(const ConfigEntry& entry, long long* unit = nullptr) {
     const auto id = entry.Find("sta_id");
     if (!id) {
-        return std::nullopt;
+        return 0;
     }
     const UnitRef ref = ParseUnitRef(*id);
     if (unit) {
         *unit = ref.unit;
     }
     if (ref.number < 1 || ref.number > ExchangeImpl::kStations) {
-        return std::nullopt;
+        return 0;
     }
     return static_cast<int>(ref.number);
 }
@@ -361,11 +362,11 @@ void ApplyStationNumber(System& system, const ConfigEntry& entry) {
 
 void ReadStationRecord(Exchange& exchange, const ConfigEntry& entry) {
     long long unit = 0;
-    const auto line = RecordLine(entry, &unit);
+    const int line = RecordLine(entry, &unit);
     if (!line || unit != ExNo(exchange)) {
         return;  // another unit's station
     }
-    Station* station = exchange.GetStation(*line);
+    Station* station = exchange.GetStation(line);
     if (!station) {
         return;
     }
@@ -385,16 +386,16 @@ void ReadStationRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadStationAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto line = RecordLine(entry);
-    if (!line || !exchange.GetStation(*line)) {
+    const int line = RecordLine(entry);
+    if (!line || !exchange.GetStation(line)) {
         return;
     }
     if (const auto type = entry.Find("sta_type")) {
-        if (!KeyIs(*type, exchange.GetStation(*line)->GetModelName())) {
-            exchange.ChangeStationModel(*line, std::string(*type));  // unknown: unchanged
+        if (!KeyIs(*type, exchange.GetStation(line)->GetModelName())) {
+            exchange.ChangeStationModel(line, std::string(*type));  // unknown: unchanged
         }
     }
-    Station* station = exchange.GetStation(*line);
+    Station* station = exchange.GetStation(line);
     if (!station) {
         return;
     }
@@ -483,8 +484,8 @@ void ReadStationAttributeRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadTransferRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto line = RecordLine(entry);
-    Station* station = line ? exchange.GetStation(*line) : nullptr;
+    const int line = RecordLine(entry);
+    Station* station = line ? exchange.GetStation(line) : nullptr;
     if (!station) {
         return;
     }
@@ -511,8 +512,8 @@ void ReadTransferRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadOnetouchRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto line = RecordLine(entry);
-    Station* station = line ? exchange.GetStation(*line) : nullptr;
+    const int line = RecordLine(entry);
+    Station* station = line ? exchange.GetStation(line) : nullptr;
     if (!station) {
         return;
     }
@@ -526,8 +527,8 @@ void ReadOnetouchRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadAutodialRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto line = RecordLine(entry);
-    Station* station = line ? exchange.GetStation(*line) : nullptr;
+    const int line = RecordLine(entry);
+    Station* station = line ? exchange.GetStation(line) : nullptr;
     if (!station) {
         return;
     }
@@ -541,8 +542,8 @@ void ReadAutodialRecord(Exchange& exchange, const ConfigEntry& entry) {
 }
 
 void ReadBgmModeRecord(Exchange& exchange, const ConfigEntry& entry) {
-    const auto line = RecordLine(entry);
-    Station* station = line ? exchange.GetStation(*line) : nullptr;
+    const int line = RecordLine(entry);
+    Station* station = line ? exchange.GetStation(line) : nullptr;
     if (!station) {
         return;
     }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace vr6200::files {
 namespace {
@@ -75,8 +80,102 @@ TEST(ConfigCut, HandlesHugeLinesAndSectionLookup) {
     EXPECT_EQ(parsed.items()[0].entry.pairs()[0].value.size(), 1u << 20);
     EXPECT_EQ(parsed.Section("[t]").size(), 2u);
     EXPECT_EQ(parsed.Section("[u]").size(), 0u);
+    EXPECT_EQ(parsed.Section("[r]").size(), 0u);  // sorts before a section that is there
     EXPECT_EQ(parsed.Section("[t]")[1].entry.Find("J"), std::optional<std::string_view>("2"));
     EXPECT_FALSE(parsed.Section("[t]")[1].entry.Find("k").has_value());
+}
+
+// The cutting rules applied line by line, the plain way: what the block-wise
+// cutter must produce for any text.
+std::string ReferenceDump(std::string_view text) {
+    struct Entry {
+        std::string section;
+        std::vector<std::pair<std::string, std::string>> pairs;
+    };
+    std::vector<Entry> entries;
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const auto store = [&] {
+        if (!section.empty()) {
+            entries.push_back({section, pairs});
+        }
+        pairs.clear();
+    };
+    ForEachLine(text, [&](std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos) {
+            pairs.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        } else if (line.starts_with("--")) {
+            store();
+        } else if (line.starts_with("[")) {
+            store();
+            section = line;
+        }
+    });
+    store();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.section < b.section; });
+    std::string out;
+    for (Entry& entry : entries) {
+        std::stable_sort(entry.pairs.begin(), entry.pairs.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        out += entry.section + '{';
+        for (size_t i = 0; i < entry.pairs.size(); ++i) {
+            out += (i ? "," : "") + entry.pairs[i].first + '=' + entry.pairs[i].second;
+        }
+        out += '}';
+    }
+    return out;
+}
+
+TEST(ConfigCut, AgreesWithLineByLineCuttingOnOddText) {
+    // Few distinct bytes, so that line ends, CR LF pairs, '=' signs and
+    // section lines fall on every position of the 64-byte blocks, at the very
+    // end of the text, and in lines longer than a block.
+    const std::string alphabet = "ab=-[\r\n\r\n\n";
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 10000; ++round) {
+        const size_t length = random() % (round < 7000 ? 200 : 600);
+        const bool long_lines = round % 5 == 0;
+        std::string text;
+        for (size_t i = 0; i < length; ++i) {
+            const char c = alphabet[random() % alphabet.size()];
+            text += long_lines && (c == '\r' || c == '\n') && random() % 8 != 0 ? 'x' : c;
+        }
+        EXPECT_EQ(Dump(ParsedConfig::Cut(text)), ReferenceDump(text))
+            << testing::PrintToString(text);
+    }
+}
+
+TEST(ConfigCut, SortsLongEntriesLikeShortOnes) {
+    // Long entries (more than two dozen pairs) in a few key layouts, mixed
+    // and repeated as a unit file's station records are, with repeated keys,
+    // case variants and keys that differ only in their last byte.
+    std::mt19937 random(7);
+    std::vector<std::vector<std::string>> layouts;
+    for (int layout = 0; layout < 3; ++layout) {
+        std::vector<std::string> keys;
+        const int count = 25 + layout;
+        for (int i = 0; i < count; ++i) {
+            const char* stems[] = {"mon_grp1_sta", "MON_grp1_sta", "called_no", "sta_id", "a"};
+            keys.push_back(stems[random() % 5] + std::to_string(random() % 12));
+        }
+        keys.front().front() = '0';
+        layouts.push_back(keys);
+        // The same key sizes sorting into another order.
+        keys.front() = std::string(keys.front().size(), '~');
+        layouts.push_back(keys);
+    }
+    std::string text = "[station_attribute]\r\n";
+    for (int entry = 0; entry < 60; ++entry) {
+        const auto& keys = layouts[random() % (entry < 30 ? 2 : layouts.size())];
+        for (const std::string& key : keys) {
+            text +=
+                key + '=' + std::to_string(entry) + '.' + std::to_string(random() % 100) + "\r\n";
+        }
+        text += "--\r\n";
+    }
+    EXPECT_EQ(Dump(ParsedConfig::Cut(text)), ReferenceDump(text));
 }
 
 TEST(ValueForms, Numbers) {
@@ -108,6 +207,24 @@ TEST(ValueForms, ReferencesAndWords) {
     EXPECT_EQ(ParseUnitRef("12").unit, 0);
     EXPECT_EQ(ParseUnitRef(":5").unit, 0);
     EXPECT_EQ(ParseUnitRef("2:3:4").number, 3);
+    // The writer's form and the forms around it, read as the C conversion
+    // of each part would.
+    const std::tuple<const char*, long long, long long> refs[] = {
+        {"007:016", 7, 16},
+        {"3:", 3, 0},
+        {" 3:4", 3, 4},
+        {"3: 4x", 3, 4},
+        {"-3:+4", -3, 4},
+        {"3:4:", 3, 4},
+        {"a:4", 0, 4},
+        {"", 0, 0},
+        {"12345:678901", 12345, 678901},
+        {"99999999999:1", 2147483647, 1},
+    };
+    for (const auto& [text, unit, number] : refs) {
+        EXPECT_EQ(ParseUnitRef(text).unit, unit) << text;
+        EXPECT_EQ(ParseUnitRef(text).number, number) << text;
+    }
     EXPECT_EQ(FormatUnitRef(80, 16), "80:16");
 
     EXPECT_EQ(ParseOnOff("on"), true);
