@@ -105,6 +105,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeScanCommand());
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());
+    commands.push_back(MakeCheckCommand());
     return commands;
 }
 

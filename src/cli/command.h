@@ -54,4 +54,7 @@ std::unique_ptr<Command> MakeScanCommand();
 std::unique_ptr<Command> MakeNetsetCommand();
 std::unique_ptr<Command> MakeAssignCommand();
 
+// The on-site commands (site_commands.cpp).
+std::unique_ptr<Command> MakeCheckCommand();
+
 }  // namespace vr6200::cli
