@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/http_setup.h"
 #include "cli/output.h"
+#include "cli/site_hooks.h"
 #include "cli/system_session.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
@@ -235,6 +236,11 @@ class UploadCommand : public SystemCommand {
     UploadCommand()
         : SystemCommand("upload", "Save a system and upload its configuration to every unit") {}
 
+    void Configure(CLI::App& app) override {
+        SystemCommand::Configure(app);
+        AddUploadSafetyOptions(app, safety_);
+    }
+
     int Execute(Context& context) override {
         SystemSession session(context);
         if (const int status = session.Open(name_); status != kExitOk) {
@@ -253,13 +259,24 @@ class UploadCommand : public SystemCommand {
         if (!check.proceed) {
             return Refused(context, check);
         }
+        if (!safety_.no_snapshot &&
+            !SnapshotBeforeUpload(context, system, session.Document().GetPathName(),
+                                  *environment)) {
+            return kExitUnitFailed;
+        }
         std::string failures;
         progress.Start(http::kUploadingMessage);
         http::UploadAll(system, *environment, failures);
         progress.Stop();
         context.Message(http::TransferResultMessage(http::kUploadCompleted, failures));
-        return Report(context, system, failures, failed_units);
+        const bool verified =
+            safety_.no_verify || VerifyAfterUpload(context, system, *environment, failed_units);
+        const int status = Report(context, system, failures, failed_units);
+        return verified ? status : kExitUnitFailed;
     }
+
+  private:
+    UploadSafety safety_;
 };
 
 class DownloadCommand : public SystemCommand {

@@ -95,6 +95,11 @@ UnitResult ResultOf(const http::TransferUnit& unit) {
     return result;
 }
 
+bool Failed(const http::UnitFailures& failed, int slot) {
+    return std::any_of(failed.begin(), failed.end(),
+                       [slot](const http::UnitFailure& failure) { return failure.slot == slot; });
+}
+
 std::string ReasonOf(const http::UnitFailures& failed, int slot) {
     for (const http::UnitFailure& failure : failed) {
         if (failure.slot == slot)
@@ -300,7 +305,7 @@ std::string UnitResultLine(const UnitResult& result) {
 }
 
 bool SnapshotResult::Complete() const {
-    return saved &&
+    return error.empty() &&
            std::all_of(units.begin(), units.end(), [](const UnitResult& unit) { return unit.ok; });
 }
 
@@ -333,13 +338,17 @@ SnapshotResult TakeSnapshot(System& system, const fs::path& sys_path,
     FixedUnits units;
     for (Exchange* exchange : system.GetUnits())
         units.Add(*exchange, "", now);
-    if (units.units.empty()) {
-        result.saved = true;
+    if (units.units.empty())
         return result;
-    }
     http::UnitFailures failed;
     std::string failures;
-    http::FileCheck check = [&system](std::string_view file) {
+    // A unit that sends an empty file holds no configuration yet (as from
+    // the factory): nothing to keep, and no failure. Each such body gets a
+    // number of its own so that the driver takes none for a duplicate.
+    std::atomic<int> empty_body{-1};
+    http::FileCheck check = [&system, &empty_body](std::string_view file) -> std::optional<int> {
+        if (file.empty())
+            return empty_body--;
         return http::DownloadedFileSlot(system, file);
     };
     const http::DownloadedFiles got =
@@ -353,6 +362,9 @@ SnapshotResult TakeSnapshot(System& system, const fs::path& sys_path,
         if (came && http::DownloadedFileSlot(system, got.files[i]) == unit.slot) {
             unit.ok = true;
             ++saved;
+        } else if (!came && !Failed(failed, unit.slot)) {
+            unit.ok = true;
+            unit.problem = kHeldNoFile;
         } else {
             unit.problem = came ? http::FailureReasonText(http::FailureReason::kNoValidFile)
                                 : ReasonOf(failed, unit.slot);
@@ -360,7 +372,7 @@ SnapshotResult TakeSnapshot(System& system, const fs::path& sys_path,
         result.units.push_back(std::move(unit));
     }
     if (saved == 0) {
-        result.error = "no unit sent its file";
+        // Nothing to keep: no folder. The units that failed say why.
         return result;
     }
 

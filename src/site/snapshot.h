@@ -35,6 +35,8 @@ inline constexpr char kVerifyFailedHeader[] = "These units do not hold what was 
 inline constexpr char kSnapshotOfOtherSystem[] = "The snapshot belongs to another system.";
 inline constexpr char kNoSuchSnapshot[] = "No such snapshot.";
 
+inline constexpr char kHeldNoFile[] = "held no configuration yet";
+
 inline constexpr char kBackupFolder[] = "backup";
 inline constexpr char kSnapshotManifest[] = "snapshot.ini";
 
@@ -58,13 +60,16 @@ struct SnapshotResult {
     std::filesystem::path folder;   // where it is
     std::vector<UnitResult> units;  // every configured unit, in slot order
 
-    // Every unit's file is in the snapshot.
+    // Every unit's file is in the snapshot (or the unit held none), and
+    // the snapshot could be written.
     bool Complete() const;
     std::vector<UnitResult> Failed() const;
 };
 
 // Downloads every configured unit's file, all at once through the transfer
-// driver, and keeps them as a new snapshot beside `sys_path`. The model is
+// driver, and keeps them as a new snapshot beside `sys_path`. A unit that
+// sends an empty file holds nothing to keep: it counts as saved (its problem
+// says kHeldNoFile) without a file in the snapshot. The model is
 // only read (on this thread, before the workers start). A snapshot where no
 // unit's file came is not kept. `environment.failed_units` and
 // `unit_done` are not used: the results are returned.
