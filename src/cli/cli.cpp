@@ -106,6 +106,9 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeNetsetCommand());
     commands.push_back(MakeAssignCommand());
     commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeBackupsCommand());
+    commands.push_back(MakeRestoreCommand());
+    commands.push_back(MakeDiffCommand());
     return commands;
 }
 

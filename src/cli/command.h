@@ -56,5 +56,8 @@ std::unique_ptr<Command> MakeAssignCommand();
 
 // The on-site commands (site_commands.cpp).
 std::unique_ptr<Command> MakeCheckCommand();
+std::unique_ptr<Command> MakeBackupsCommand();
+std::unique_ptr<Command> MakeRestoreCommand();
+std::unique_ptr<Command> MakeDiffCommand();
 
 }  // namespace vr6200::cli

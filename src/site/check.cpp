@@ -52,7 +52,7 @@ class Checker {
                          [](const Finding& a, const Finding& b) {
                              const int ka = a.unit == 0 ? 1000 : a.unit;
                              const int kb = b.unit == 0 ? 1000 : b.unit;
-                             return ka < kb;
+                             return std::tie(ka, a.severity) < std::tie(kb, b.severity);
                          });
         return std::move(findings_);
     }

@@ -43,7 +43,8 @@ struct Finding {
     std::string text;       // what is wrong, in one sentence
 };
 
-// Every finding of the system, units in slot order, system-wide ones last.
+// Every finding of the system: units in slot order, system-wide ones last,
+// errors before warnings before notes within each.
 // Reads the model only.
 std::vector<Finding> CheckSystem(System& system);
 
