@@ -6,6 +6,7 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "app/site_hooks.h"
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
@@ -185,7 +186,8 @@ void DesktopCommands::Upload(QWidget* frame) {
     prompt_->SetDialogParent(frame);
     const QString title = tr(http::kUploadTitle);
     if (ShowMessage(frame, tr(http::kUploadQuestion), MsgIcon::Question, MsgButtons::YesNo,
-                    title) != MsgAnswer::Yes) {
+                    title) != MsgAnswer::Yes ||
+        !ConfirmUploadCheck(frame, document_.GetSystem())) {
         return;
     }
     QtSaveDialog save_dialog(frame);
@@ -206,16 +208,33 @@ void DesktopCommands::Upload(QWidget* frame) {
         }
         return;
     }
+    site::SnapshotResult snapshot;
+    {
+        RunScope run(*this);
+        BusyWindow busy(frame, tr(site::kSnapshotTaking), true);
+        snapshot = site::TakeSnapshot(document_.GetSystem(), document_.Document().GetPathName(),
+                                      environment_);
+    }
+    if (!ConfirmSnapshot(frame, snapshot)) {
+        FinishRun();
+        return;
+    }
     std::string failures;
+    QString verify;
     {
         RunScope run(*this);
         BusyWindow busy(frame, tr(http::kUploadingMessage), true);
         http::UploadAll(document_.GetSystem(), environment_, failures);
+        verify = VerifyText(document_.GetSystem(), environment_, failures);
     }
-    if (failures.empty()) {
+    if (failures.empty() && verify.isEmpty()) {
         ShowMessage(frame, tr(http::kUploadCompleted));
     } else {
-        ShowMessage(frame, FailureText(failures), MsgIcon::Warning);
+        ShowMessage(frame,
+                    failures.empty()
+                        ? verify
+                        : FailureText(failures) + (verify.isEmpty() ? "" : "\n\n") + verify,
+                    MsgIcon::Warning);
     }
     FinishRun();
 }

@@ -19,6 +19,7 @@
 #include "dialogs/dlg_certification2.h"
 #include "dialogs/dlg_change_passwd.h"
 #include "dialogs/dlg_save.h"
+#include "dialogs/dlg_upload_check.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
 #include "http/unit_client.h"
@@ -360,13 +361,19 @@ class DesktopRunTest : public DesktopTest {
 TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     fs::remove(workdir_ / "Plant" / "002.cfg");  // the upload saves first
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // upload although unit 3's file could not be saved
     shell_->ConfigurationView()->UploadAction()->trigger();
-    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    ASSERT_EQ(boxes_.Shown().size(), 3u);
     EXPECT_EQ(boxes_.Shown()[0].text, "Update unit settings and save settings file. OK?");
     EXPECT_EQ(boxes_.Shown()[0].caption, "Upload");
     EXPECT_EQ(boxes_.Shown()[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(boxes_.Shown()[1].text, kFailureOfThirdUnit);
-    EXPECT_EQ(boxes_.Shown()[1].caption, kAppCaption);
+    EXPECT_EQ(boxes_.Shown()[1].text,
+              "What these units hold could not be saved before the upload:\n"
+              "unit 3 (EX3, 192.168.1.13): refused the connection\n\n"
+              "Upload to them all the same?");
+    EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+    EXPECT_EQ(boxes_.Shown()[2].caption, kAppCaption);
     EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "002.cfg"));
     for (size_t unit : {0u, 1u}) {
         EXPECT_NE(sim_->Unit(unit).configuration.find("[system]"), std::string::npos);
@@ -380,12 +387,21 @@ TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     shell_->ConfigurationView()->UploadAction()->trigger();
     EXPECT_EQ(boxes_.Shown().size(), 1u);
 
-    // Two units on one address: stopped before anything is saved or sent.
+    // Two units on one address: the check names them; past it, the upload
+    // stops before anything is saved or sent.
     system_.GetExchange(2)->SetIpAddress("192.168.1.11");
     fs::remove(workdir_ / "Plant" / "002.cfg");
     boxes_.Clear();
     boxes_.Answer(MsgAnswer::Yes);
+    QString findings;
+    dialogs_.Then([&findings](QDialog& dialog) {
+        findings = dynamic_cast<DlgUploadCheck&>(dialog).Findings();
+        dialog.accept();  // "Upload anyway"
+        return dialog.result();
+    });
     shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_TRUE(findings.startsWith("error: unit 2 (EX2) address: 192.168.1.11:80"))
+        << findings.toStdString();
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[1].text, "IP address duplicated.");
     EXPECT_EQ(boxes_.Shown()[1].caption, "Upload");
@@ -428,6 +444,7 @@ TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
 
 TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);                           // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();  // the units now hold EX1, EX2
     system_.GetExchange(1)->SetExName("LOCAL");
     int detached = 0, reattached = 0;
@@ -551,13 +568,14 @@ TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
         boxes_.Clear();
         boxes_.Answer(MsgAnswer::Yes);  // upload?
         boxes_.Answer(test.answer);     // close during the run?
+        boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3?
         test.start();
         env.pump = pump;
         ASSERT_TRUE(closed_in_run);
-        ASSERT_EQ(boxes_.Shown().size(), 3u);
+        ASSERT_EQ(boxes_.Shown().size(), 4u);
         EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
         // The run went on to its end and its result was shown.
-        EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+        EXPECT_EQ(boxes_.Shown()[3].text, kFailureOfThirdUnit);
         EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "001.cfg"));
         EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
         EXPECT_TRUE(shell_->Frame()->isVisible());
@@ -576,6 +594,7 @@ TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
 // for saving before it ends.
 TEST_F(DesktopRunTest, ClosingDuringADownloadSavesWhatCameBeforeTheProgramEnds) {
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();
     // The first unit holds another name than the saved system.
     std::string held = sim_->Unit(0).configuration;
@@ -718,6 +737,7 @@ TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker
         return dialog.result();
     });
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();
     EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
     EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
