@@ -109,6 +109,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeBackupsCommand());
     commands.push_back(MakeRestoreCommand());
     commands.push_back(MakeDiffCommand());
+    commands.push_back(MakeReportCommand());
     return commands;
 }
 

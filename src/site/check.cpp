@@ -197,14 +197,18 @@ class Checker {
                     unit);
         }
         for (const auto& [key, sharing] : by_address) {
+            // Each unit against the first earlier one it clashes with.
             for (size_t i = 0; i < sharing.size(); ++i) {
                 for (size_t j = 0; j < i; ++j)
-                    ComparePorts(*sharing[j], *sharing[i], key.first);
+                    if (ComparePorts(*sharing[j], *sharing[i], key.first))
+                        break;
             }
         }
     }
 
-    void ComparePorts(const Exchange& earlier, const Exchange& unit, std::uint32_t address) {
+    // True when the two units' ports clash (each clash a finding). The
+    // same web port is the duplicate connect address, named there.
+    bool ComparePorts(const Exchange& earlier, const Exchange& unit, std::uint32_t address) {
         // TCP: the web port and the TCP block; UDP: the UDP block.
         const Block tcp_a[] = {
             {&earlier, "web port", earlier.GetWanWebPort(), earlier.GetWanWebPort()},
@@ -216,7 +220,8 @@ class Checker {
         std::vector<std::pair<Block, Block>> clashes;
         for (const Block& a : tcp_a)
             for (const Block& b : tcp_b)
-                if (a.first <= b.last && b.first <= a.last)
+                if (a.first <= b.last && b.first <= a.last &&
+                    !(a.first == a.last && b.first == b.last))
                     clashes.emplace_back(a, b);
         const Block udp_a{&earlier, "UDP ports", earlier.GetWanUdpPort(),
                           earlier.GetWanUdpPort() + kUdpBlock - 1};
@@ -231,6 +236,7 @@ class Checker {
                     " " + Range(a) + " of unit " + std::to_string(earlier.GetExId()) + " (" +
                     earlier.GetExName() + ")");
         }
+        return !clashes.empty();
     }
 
     static std::string Range(const Block& block) {

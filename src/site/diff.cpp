@@ -245,7 +245,15 @@ class Differ {
         const std::tm time = files::CurrentLocalTime();
         files::AppendExchangeFile(a, time, buffer_a_);
         files::AppendExchangeFile(b, time, buffer_b_);
-        if (auto difference = FirstDifference(OwnSections(buffer_a_), OwnSections(buffer_b_)))
+        const std::string own_a = OwnSections(buffer_a_);
+        const std::string own_b = OwnSections(buffer_b_);
+        // Both written at one time: equal text is the common case.
+        if (own_a == own_b) {
+            buffer_a_.clear();
+            buffer_b_.clear();
+            return;
+        }
+        if (auto difference = FirstDifference(own_a, own_b))
             changes_.push_back({where, "other settings", "", *difference, Change::Kind::kChanged});
         buffer_a_.clear();
         buffer_b_.clear();

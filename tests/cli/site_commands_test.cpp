@@ -175,5 +175,17 @@ TEST_F(SiteCommandsTest, UploadNamesAUnitThatKeptSomethingElse) {
     EXPECT_EQ(Run({"upload", "--no-verify", "--no-snapshot", kSystem}).exit_code, 0);
 }
 
+TEST_F(SiteCommandsTest, ScanAgainstASystemNamesMissingAndUnexpectedUnits) {
+    MakeSystem(3);  // 192.168.1.11 to .13
+    ASSERT_TRUE(StartUnits({"--units", "3", "--first-address", SiteAddress(2)}));  // .12 to .14
+    const ProcessResult result = Run({"scan", "--against", kSystem});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("Against system Plant: \nunit 1 (EX-1) missing: expected "
+                                      "192.168.1.11:80 VR-6200EX\n"));
+    EXPECT_THAT(result.out, HasSubstr("\nunexpected: 192.168.1.14:80 "));
+    EXPECT_THAT(result.out, Not(HasSubstr("unit 2 (EX-2)")));
+    EXPECT_EQ(Run({"scan", "--against", "Nowhere"}).exit_code, 2);
+}
+
 }  // namespace
 }  // namespace vr6200::cli::test
