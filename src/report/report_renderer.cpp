@@ -39,6 +39,7 @@ bool WritePdf(const std::string& html, const std::string& path, const std::strin
     QPdfWriter writer(QString::fromStdString(path));
     writer.setTitle(QString::fromStdString(title));
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
     writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     Render(html, writer);
     return true;

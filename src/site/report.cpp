@@ -67,8 +67,9 @@ std::string BuildReportHtml(System& system) {
     const std::vector<Exchange*> units = system.GetUnits();
     std::string html =
         "<html><head><meta charset=\"utf-8\"><style>"
-        "table{border-collapse:collapse} th,td{border:1px solid #888;padding:2px 4px}"
-        "th{background:#ddd}</style></head><body>\n";
+        "body{font-size:8pt} table{border-collapse:collapse}"
+        " th,td{border:1px solid #888;padding:2px 4px;white-space:nowrap}"
+        " th{background:#ddd}</style></head><body>\n";
     html += "<h1>" + std::string(kReportTitle) + ": " + Html(system.GetSystemName()) + "</h1>\n";
     html += "<p>" + std::to_string(units.size()) + " unit(s); multicast " +
             FormatIpv4(system.GetMulticastAddress()) + ", ports from " +
@@ -133,16 +134,19 @@ std::string BuildReportHtml(System& system) {
     html += Row({"Group", "Blocks groups", "Blocks zones"}, true);
     for (int number = 1; number <= system.GetMaxBlockGroup(); ++number) {
         const BlockGroup* group = system.GetBlockGroup(number);
-        if (!group || (group->GetBlockedGroups().empty() && group->GetBlockedZones().empty()))
+        if (!group)
             continue;
+        // Group 0 and zone 0 stand for none.
         std::string groups;
         for (const BlockGroup* blocked : group->GetBlockedGroups())
-            if (blocked)
+            if (blocked && blocked->GetNumber() > 0)
                 groups += (groups.empty() ? "" : ", ") + std::to_string(blocked->GetNumber());
         std::string zones;
         for (const Paging* zone : group->GetBlockedZones())
-            if (zone)
+            if (zone && zone->GetNumber() > 0)
                 zones += (zones.empty() ? "" : ", ") + std::to_string(zone->GetNumber());
+        if (groups.empty() && zones.empty())
+            continue;
         html += Row({std::to_string(number), groups, zones});
     }
     html += "</table>\n";

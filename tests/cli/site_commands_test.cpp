@@ -187,5 +187,28 @@ TEST_F(SiteCommandsTest, ScanAgainstASystemNamesMissingAndUnexpectedUnits) {
     EXPECT_EQ(Run({"scan", "--against", "Nowhere"}).exit_code, 2);
 }
 
+// The PDF report holds every unit's name and address (read back with
+// pdftotext from poppler-utils).
+TEST_F(SiteCommandsTest, ReportAsPdfNamesTheUnitsAndTheirAddresses) {
+    MakeSystem(3);
+    EditSystem([](System& system) { ASSERT_TRUE(system.GetExchange(3)->SetExName("GATE")); });
+    const std::string pdf = (workdir_ / "Plant.pdf").string();
+    ProcessResult result = Run({"report", kSystem, "--pdf", pdf});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string text_path = (workdir_ / "Plant.txt").string();
+    ASSERT_EQ(RunProcess({"/usr/bin/pdftotext", "-layout", pdf, text_path}, {}).exit_code, 0)
+        << "pdftotext (poppler-utils) is needed";
+    const std::string text = ReadFile(text_path);
+    EXPECT_THAT(text, HasSubstr("Plant"));
+    for (const char* expected :
+         {"EX-1", "EX-2", "GATE", "192.168.1.11", "192.168.1.12", "192.168.1.13"}) {
+        EXPECT_THAT(text, HasSubstr(expected));
+    }
+    // A file that cannot be written is an error, and nothing else changes.
+    result = Run({"report", kSystem, "--pdf", (workdir_ / "no" / "such" / "x.pdf").string()});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("cannot write"));
+}
+
 }  // namespace
 }  // namespace vr6200::cli::test
