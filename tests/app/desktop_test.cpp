@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
 #include "app/gui_test.h"
@@ -408,6 +410,34 @@ TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     EXPECT_EQ(boxes_.Shown()[1].icon, MsgIcon::Warning);
     EXPECT_FALSE(fs::exists(workdir_ / "Plant" / "002.cfg"));
     EXPECT_EQ(Requests(), requests);
+}
+
+TEST_F(DesktopRunTest, FileMenuPrintsTheSystemsReport) {
+    QMenu* menu = shell_->ConfigurationView()->FileMenu();
+    QAction* print = nullptr;
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == "&Print...")
+            print = action;
+    }
+    EXPECT_TRUE(texts.contains("Print Pre&view...")) << texts.join(",").toStdString();
+    EXPECT_TRUE(texts.contains("P&rint Setup..."));
+    EXPECT_EQ(texts.back(), "&Close");
+    ASSERT_NE(print, nullptr);
+    const QString pdf = QString::fromStdString((workdir_ / "report.pdf").string());
+    dialogs_.Then([&pdf](QDialog& dialog) {
+        auto& ask = dynamic_cast<QPrintDialog&>(dialog);
+        ask.printer()->setOutputFormat(QPrinter::PdfFormat);
+        ask.printer()->setOutputFileName(pdf);
+        // OK without the dialog's own fields, which would choose a printer.
+        dialog.setResult(QDialog::Accepted);
+        return dialog.result();
+    });
+    print->trigger();
+    EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
+    ASSERT_TRUE(fs::exists(pdf.toStdString()));
+    EXPECT_GT(fs::file_size(pdf.toStdString()), 1000u);
 }
 
 TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
