@@ -28,15 +28,22 @@ _vr6200_cli()
     local global_opts="-C --workdir --broadcast --udp-port --bind --connect-to
         --loopback-only --password --no-prompt --force --json --help --version"
     local commands="systems new show upload download clock passwd station-passwd
-        scan netset assign"
+        scan netset assign check backups restore diff report"
 
     case $prev in
         -C | --workdir)
             _filedir -d
             return
             ;;
-        --csv)
+        --csv | --pdf)
             _filedir
+            return
+            ;;
+        --against)
+            COMPREPLY=($(compgen -W "$(_vr6200_cli_systems)" -- "$cur"))
+            return
+            ;;
+        --units)
             return
             ;;
         --broadcast | --udp-port | --bind | --connect-to | --password | \
@@ -55,7 +62,8 @@ _vr6200_cli()
             -C | --workdir | --broadcast | --udp-port | --bind | --connect-to | \
                 --password | --exchanges | --multi-interfaces | --ip-stations | \
                 --new-name | --new-password | --old | --new | --csv | --ip | \
-                --mask | --gateway | --web-port | --name | --start | --count)
+                --mask | --gateway | --web-port | --name | --start | --count | \
+                --pdf | --against | --units)
                 ((i++))
                 ;;
             -*) ;;
@@ -71,7 +79,11 @@ _vr6200_cli()
         new) command_opts="--exchanges --multi-interfaces --ip-stations" ;;
         passwd) command_opts="--new-name --new-password" ;;
         station-passwd) command_opts="--old --new" ;;
-        scan) command_opts="--csv" ;;
+        scan) command_opts="--csv --against" ;;
+        upload) command_opts="--no-snapshot --no-verify" ;;
+        check) command_opts="--strict" ;;
+        restore) command_opts="--units" ;;
+        report) command_opts="--pdf" ;;
         netset) command_opts="--ip --mask --gateway --web-port --name" ;;
         assign) command_opts="--start --count" ;;
     esac
@@ -85,7 +97,8 @@ _vr6200_cli()
         "")
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             ;;
-        show | upload | download | clock | passwd | station-passwd)
+        show | upload | download | clock | passwd | station-passwd | check | backups | \
+            restore | report | diff)
             COMPREPLY=($(compgen -W "$(_vr6200_cli_systems)" -- "$cur"))
             ;;
     esac
