@@ -28,15 +28,22 @@ _vr6200_cli()
     local global_opts="-C --workdir --broadcast --udp-port --bind --connect-to
         --loopback-only --password --no-prompt --force --json --help --version"
     local commands="systems new show upload download clock passwd station-passwd
-        scan netset assign set get export import"
+        scan netset assign set get export import check backups restore diff report"
 
     case $prev in
         -C | --workdir)
             _filedir -d
             return
             ;;
-        --csv | -o | --output)
+        --csv | -o | --output | --pdf)
             _filedir
+            return
+            ;;
+        --against)
+            COMPREPLY=($(compgen -W "$(_vr6200_cli_systems)" -- "$cur"))
+            return
+            ;;
+        --units)
             return
             ;;
         --broadcast | --udp-port | --bind | --connect-to | --password | \
@@ -56,7 +63,7 @@ _vr6200_cli()
                 --password | --exchanges | --multi-interfaces | --ip-stations | \
                 --new-name | --new-password | --old | --new | --csv | --ip | \
                 --mask | --gateway | --web-port | --name | --start | --count | \
-                --first-ip | -o | --output)
+                --first-ip | -o | --output | --pdf | --against | --units)
                 ((i++))
                 ;;
             -*) ;;
@@ -73,7 +80,11 @@ _vr6200_cli()
         export) command_opts="--output" ;;
         passwd) command_opts="--new-name --new-password" ;;
         station-passwd) command_opts="--old --new" ;;
-        scan) command_opts="--csv" ;;
+        scan) command_opts="--csv --against" ;;
+        upload) command_opts="--no-snapshot --no-verify" ;;
+        check) command_opts="--strict" ;;
+        restore) command_opts="--units" ;;
+        report) command_opts="--pdf" ;;
         netset) command_opts="--ip --mask --gateway --web-port --name" ;;
         assign) command_opts="--start --count" ;;
     esac
@@ -87,7 +98,8 @@ _vr6200_cli()
         "")
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
             ;;
-        show | upload | download | clock | passwd | station-passwd | set | get | export)
+        show | upload | download | clock | passwd | station-passwd | set | get | export | \
+            check | backups | restore | report | diff)
             COMPREPLY=($(compgen -W "$(_vr6200_cli_systems)" -- "$cur"))
             ;;
     esac

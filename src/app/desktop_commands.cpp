@@ -6,6 +6,7 @@
 
 #include "app/files_document.h"
 #include "app/r6200_app.h"
+#include "app/site_hooks.h"
 #include "app/transfer_progress.h"
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
@@ -219,15 +220,28 @@ void DesktopCommands::Upload(QWidget* frame) {
     prompt_->SetDialogParent(frame);
     if (ShowMessage(frame, MessageText(messages::MessageId::kUploadQuestion), MsgIcon::Question,
                     MsgButtons::YesNo,
-                    MessageText(messages::MessageId::kUploadTitle)) != MsgAnswer::Yes) {
+                    MessageText(messages::MessageId::kUploadTitle)) != MsgAnswer::Yes ||
+        !ConfirmUploadCheck(frame, document_.GetSystem())) {
         return;
     }
     QtSaveDialog save_dialog(frame);
     BusyObserver busy(
         BusyObserver::Window{frame, true, document_.GetSystem(), stop_, progress_, *prompt_},
         running_, app_, [this] { FollowDocument(); });
+    commands::RunControl control = Control(frame, busy);
+    // What the units hold is kept first; what they took is read back.
+    control.snapshot = snapshot_;
+    control.verify = verify_;
+    control.confirm_incomplete_snapshot = [frame](const site::SnapshotResult& snapshot) {
+        return ConfirmSnapshot(frame, snapshot);
+    };
     const commands::RunResult result =
-        commands::Upload(document_.Document(), save_dialog, environment_, Control(frame, busy));
+        commands::Upload(document_.Document(), save_dialog, environment_, control);
+    last_result_ = result;
+    if (result.status == commands::RunStatus::kSnapshotIncomplete) {
+        FinishRun();  // the user chose not to upload past the units listed
+        return;
+    }
     if (!result.ran) {
         FollowDocument();
     }

@@ -50,6 +50,12 @@ class DesktopCommands : public QObject {
     QtCredentialPrompt& Prompt() { return *prompt_; }
     // What the last command that worked on the units gave.
     const commands::RunResult& LastResult() const { return last_result_; }
+    // Whether an upload keeps what the units hold first (a snapshot) and
+    // reads what they took back afterwards; both on unless switched off.
+    void SetUploadSafety(bool snapshot, bool verify) {
+        snapshot_ = snapshot;
+        verify_ = verify;
+    }
     // The progress window of the run under way (null between runs).
     DlgRunProgress* Progress() const { return progress_; }
 
@@ -80,6 +86,8 @@ class DesktopCommands : public QObject {
     std::shared_ptr<QtCredentialPrompt> prompt_;
     commands::RunResult last_result_;
     QPointer<DlgRunProgress> progress_;
+    bool snapshot_ = true;
+    bool verify_ = true;
     // Set by a run's progress window; read by the transfer workers.
     commands::StopRequest stop_;
     bool running_ = false;

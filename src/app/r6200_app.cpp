@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/print_commands.h"
 #include "app/qt_reactor.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/dialog_runner.h"
@@ -213,6 +214,8 @@ void R6200App::CreateFrame() {
     connect(this, &R6200App::SystemReplaced, this, &R6200App::RefreshTitle);
     start_view_ = new R6200View;
     config_view_ = new ConfigView;
+    InstallPrintCommands(*config_view_->FileMenu(), config_view_,
+                         [this]() -> System& { return *document_.ShownSystem(); });
     // The "General" tab; the page follows the system through its
     // notifications and is handed it again after New and Open.
     general_page_ = new pages::DlgSystemConfig;

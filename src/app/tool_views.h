@@ -20,6 +20,7 @@ class ConfigView : public FrameView {
     int ViewId() const override { return kConfigViewId; }
     QString Title() const override;
     QList<QMenu*> Menus() const override { return {file_menu_, config_menu_, help_menu_}; }
+    QMenu* FileMenu() const { return file_menu_; }
     QSize InitialFrameSize() const override { return {720, 540}; }
 
     QTabWidget* Tabs() const { return tabs_; }

@@ -112,6 +112,11 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeGetCommand());
     commands.push_back(MakeExportCommand());
     commands.push_back(MakeImportCommand());
+    commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeBackupsCommand());
+    commands.push_back(MakeRestoreCommand());
+    commands.push_back(MakeDiffCommand());
+    commands.push_back(MakeReportCommand());
     return commands;
 }
 

@@ -59,5 +59,11 @@ std::unique_ptr<Command> MakeSetCommand();
 std::unique_ptr<Command> MakeGetCommand();
 std::unique_ptr<Command> MakeExportCommand();
 std::unique_ptr<Command> MakeImportCommand();
+// The on-site commands (site_commands.cpp).
+std::unique_ptr<Command> MakeCheckCommand();
+std::unique_ptr<Command> MakeBackupsCommand();
+std::unique_ptr<Command> MakeRestoreCommand();
+std::unique_ptr<Command> MakeDiffCommand();
+std::unique_ptr<Command> MakeReportCommand();
 
 }  // namespace vr6200::cli

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/scan_session.h"
+#include "cli/site_scan.h"
 
 namespace vr6200::cli {
 
@@ -128,6 +129,8 @@ class ScanCommand : public Command {
 
     void Configure(CLI::App& app) override {
         app.add_option("--csv", csv_, "Also export every answering unit to this CSV file");
+        app.add_option("--against", against_,
+                       "Compare the units found with this system's: missing, unexpected, moved");
     }
 
     int Execute(Context& context) override {
@@ -154,11 +157,18 @@ class ScanCommand : public Command {
             context.Error("cannot write " + csv_);
             return kExitBadInput;
         }
+        if (!against_.empty()) {
+            const int status = CompareScanAgainst(context, session, against_);
+            if (status != kExitOk) {
+                return status;
+            }
+        }
         return session.SearchComplete() ? kExitOk : kExitUnitFailed;
     }
 
   private:
     std::string csv_;
+    std::string against_;
 };
 
 class NetsetCommand : public Command {

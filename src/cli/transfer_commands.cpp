@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/http_setup.h"
 #include "cli/output.h"
+#include "cli/site_hooks.h"
 #include "cli/system_session.h"
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
@@ -167,6 +168,7 @@ int ExitCodeOf(const commands::RunResult& result) {
         case commands::RunStatus::kUnappliedFiles:
             return kExitBadInput;
         case commands::RunStatus::kUnitsFailed:
+        case commands::RunStatus::kSnapshotIncomplete:
         case commands::RunStatus::kStopped:
         case commands::RunStatus::kSaveFailed:
         case commands::RunStatus::kCleanupFailed:
@@ -181,9 +183,16 @@ int ExitCodeOf(const commands::RunResult& result) {
 // stdout. Answers the exit status.
 int Report(Context& context, System& system, const commands::RunResult& result) {
     const std::string text = commands::EnglishMessage(result);
+    if (!result.snapshot.empty()) {
+        context.Message(messages::English(
+            {messages::MessageId::kSnapshotSaved, {result.snapshot, result.snapshot_folder}}));
+    }
     switch (result.status) {
         case commands::RunStatus::kUnappliedFiles:
             context.Message(text + "\nUse --force to save all the same.");
+            break;
+        case commands::RunStatus::kSnapshotIncomplete:
+            context.Message(text + "\n" + site::kSnapshotForceHint);
             break;
         case commands::RunStatus::kSaveFailed:
             if (!result.ran) {
@@ -247,6 +256,11 @@ class UploadCommand : public SystemCommand {
     UploadCommand()
         : SystemCommand("upload", "Save a system and upload its configuration to every unit") {}
 
+    void Configure(CLI::App& app) override {
+        SystemCommand::Configure(app);
+        AddUploadSafetyOptions(app, safety_);
+    }
+
     int Execute(Context& context) override {
         SystemSession session(context);
         if (const int status = session.Open(name_); status != kExitOk) {
@@ -262,10 +276,14 @@ class UploadCommand : public SystemCommand {
         ProgressObserver observer(progress);
         commands::RunControl control;
         control.observer = &observer;
+        ApplyUploadSafety(context, safety_, control);
         const commands::RunResult result =
             commands::Upload(session.Document(), no_dialog, *environment, control);
         return Report(context, session.GetSystem(), result);
     }
+
+  private:
+    UploadSafety safety_;
 };
 
 class DownloadCommand : public SystemCommand {

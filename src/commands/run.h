@@ -25,11 +25,12 @@ enum class UnitStatus {
     kRejected,            // answered NG or with an error status
     kBlocked,             // not sent: the address is no loopback one (--loopback-only)
     kNotStarted,          // the run was stopped before this unit's turn
+    kMismatch,            // took the file but holds something else (read back)
 };
 
 // A status's name for scripts and JSON: "ok", "unreachable",
 // "credentials_refused", "timed_out", "bad_file", "rejected", "blocked",
-// "not_started".
+// "not_started", "mismatch".
 const char* StatusName(UnitStatus status);
 
 // One unit of a run: its slot number, name and dotted connect address, how
@@ -44,15 +45,16 @@ struct UnitResult {
 
 // How a whole operation ended.
 enum class RunStatus {
-    kCompleted,       // done; every unit that was worked on succeeded
-    kUnitsFailed,     // done; some units failed (see the units)
-    kStopped,         // stopped on request; units not started are marked so
-    kRefused,         // the checks before the run refused it (bad input); nothing sent
-    kUnappliedFiles,  // unit files of the system were not applied; nothing saved or sent
-    kSaveFailed,      // saving the system failed
-    kCleanupFailed,   // done and saved, but a step after it failed (a folder stays)
-    kCancelled,       // the user cancelled (a save dialog); nothing to show
-    kNothingToDo,     // nothing had changed; nothing sent
+    kCompleted,           // done; every unit that was worked on succeeded
+    kUnitsFailed,         // done; some units failed (see the units)
+    kStopped,             // stopped on request; units not started are marked so
+    kRefused,             // the checks before the run refused it (bad input); nothing sent
+    kUnappliedFiles,      // unit files of the system were not applied; nothing saved or sent
+    kSaveFailed,          // saving the system failed
+    kCleanupFailed,       // done and saved, but a step after it failed (a folder stays)
+    kCancelled,           // the user cancelled (a save dialog); nothing to show
+    kNothingToDo,         // nothing had changed; nothing sent
+    kSnapshotIncomplete,  // what some units hold could not be kept first; nothing sent
 };
 
 enum class Severity { kInformation, kWarning, kError };
@@ -81,6 +83,10 @@ struct RunResult {
     bool ran = false;
     // The system file was written by the operation.
     bool saved = false;
+    // An upload's snapshot of what the units held: its name and folder
+    // (empty: none was kept).
+    std::string snapshot;
+    std::string snapshot_folder;
 
     std::vector<UnitResult> Failed() const;
     bool AnyUnitFailed() const;

@@ -10,6 +10,7 @@
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "site/snapshot.h"
 
 namespace vr6200::commands {
 
@@ -70,6 +71,8 @@ const char* StatusName(UnitStatus status) {
             return "blocked";
         case UnitStatus::kNotStarted:
             return "not_started";
+        case UnitStatus::kMismatch:
+            return "mismatch";
     }
     return "unreachable";
 }
@@ -243,12 +246,89 @@ RunResult RunOnUnits(System& system, const http::TransferEnvironment& environmen
     return result;
 }
 
+namespace {
+
+// The heading of a step of the upload that reads the units (the snapshot,
+// the read-back) while the observer shows it.
+template <typename Step>
+auto ObservedStep(const RunControl& control, MessageId heading, int unit_count, Step step) {
+    if (control.observer)
+        control.observer->RunStarted(heading, unit_count);
+    auto outcome = step();
+    if (control.observer)
+        control.observer->RunFinished();
+    return outcome;
+}
+
+std::string UnitLines(const std::vector<site::UnitResult>& units) {
+    std::string lines;
+    for (const site::UnitResult& unit : units)
+        lines += "\n" + site::UnitResultLine(unit);
+    return lines;
+}
+
+// Reads back every unit that took the file; a unit holding something else
+// fails, with the first differing line.
+void VerifyUploaded(System& system, const http::TransferEnvironment& environment,
+                    const RunControl& control, RunResult& result) {
+    http::UnitFailures upload_failed;
+    for (const UnitResult& unit : result.units)
+        if (unit.status != UnitStatus::kOk)
+            upload_failed.push_back({unit.number, unit.name, unit.address});
+    const int unit_count = static_cast<int>(result.units.size() - upload_failed.size());
+    if (unit_count == 0)
+        return;
+    const std::vector<site::UnitResult> checked =
+        ObservedStep(control, MessageId::kVerifying, unit_count,
+                     [&] { return site::VerifyUpload(system, environment, upload_failed); });
+    for (const site::UnitResult& found : checked) {
+        if (found.ok)
+            continue;
+        for (UnitResult& unit : result.units) {
+            if (unit.number == found.slot) {
+                unit.status = UnitStatus::kMismatch;
+                unit.message = {MessageId::kReasonMismatch, {found.problem}};
+            }
+        }
+        result.status = RunStatus::kUnitsFailed;
+        result.message = Warning({MessageId::kConnectionFailureHeader, {}});
+    }
+}
+
+}  // namespace
+
 RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
                  const http::TransferEnvironment& environment, const RunControl& control) {
     if (auto stopped = Prepare(document, dialog, control, MessageId::kUploadTitle, true))
         return *stopped;
     System& system = document.system();
-    // Before the units are sent to: the system on disk is what they get.
+    // Before the units are sent to: the system on disk is what they get, and
+    // what they hold now is kept.
+    std::string snapshot_name;
+    std::string snapshot_folder;
+    if (control.snapshot) {
+        const site::SnapshotResult snapshot = ObservedStep(
+            control, MessageId::kSnapshotTaking, system.GetUnitCount(),
+            [&] { return site::TakeSnapshot(system, document.GetPathName(), environment); });
+        if (snapshot.saved && !snapshot.name.empty()) {
+            snapshot_name = snapshot.name;
+            snapshot_folder = snapshot.folder.string();
+        }
+        if (!snapshot.Complete() && !(control.confirm_incomplete_snapshot &&
+                                      control.confirm_incomplete_snapshot(snapshot))) {
+            RunResult stopped;
+            stopped.status = RunStatus::kSnapshotIncomplete;
+            std::string lines = UnitLines(snapshot.Failed());
+            if (!snapshot.error.empty())
+                lines += "\n" + snapshot.error;
+            stopped.message = {Severity::kWarning,
+                               {MessageId::kSnapshotUnitsFailed, {lines}},
+                               MessageId::kUploadTitle};
+            stopped.snapshot = snapshot_name;
+            stopped.snapshot_folder = snapshot_folder;
+            return stopped;
+        }
+    }
     RunResult result = RunOnUnits(system, environment, control, MessageId::kUploadingMessage,
                                   MessageId::kUploadCompleted,
                                   [&system](const http::TransferEnvironment& run_environment) {
@@ -257,6 +337,10 @@ RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
                                   });
     // After they were sent to: `result` says which units took the file.
     result.saved = true;
+    if (control.verify)
+        VerifyUploaded(system, environment, control, result);
+    result.snapshot = snapshot_name;
+    result.snapshot_folder = snapshot_folder;
     return result;
 }
 

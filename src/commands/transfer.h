@@ -11,6 +11,7 @@
 #include "commands/run.h"
 #include "files/safe_save.h"
 #include "http/exchange_transfer.h"
+#include "site/snapshot.h"
 
 namespace vr6200 {
 class System;
@@ -30,6 +31,15 @@ struct RunControl {
     // would drop those units: true (after asking the user) saves all the
     // same, the files moved aside. Null: the operation is refused.
     std::function<bool()> confirm_forced_save;
+    // Upload only. `snapshot`: what the units hold is kept first (a snapshot
+    // in the system's backup folder); `verify`: every file the units took is
+    // read back and compared afterwards (a unit holding something else fails
+    // with kMismatch).
+    bool snapshot = false;
+    bool verify = false;
+    // Asked when the snapshot could not keep every unit's file: true uploads
+    // all the same. Null: the upload stops (kSnapshotIncomplete).
+    std::function<bool(const site::SnapshotResult&)> confirm_incomplete_snapshot;
 };
 
 // True when two configured units of the system (slots whose model is not
@@ -42,7 +52,10 @@ bool HasDuplicateConnectAddress(const System& system);
 // document saved under its path (asking `dialog` for a name when it has none;
 // kCancelled, kSaveFailed, kUnappliedFiles), then every unit's configuration
 // file sent. Message: "Uploading settings file completed." or the failure
-// header.
+// header. With `control.snapshot` the units' files are kept first (when some
+// could not be, `confirm_incomplete_snapshot` decides; else
+// kSnapshotIncomplete and nothing is sent); with `control.verify` the files
+// the units took are read back and compared afterwards.
 RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
                  const http::TransferEnvironment& environment, const RunControl& control = {});
 

@@ -46,6 +46,11 @@ constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEngli
     QT_TRANSLATE_NOOP("Messages", "answered with an error status"),
     QT_TRANSLATE_NOOP("Messages", "could not be reached"),
     QT_TRANSLATE_NOOP("Messages", "not started"),
+    QT_TRANSLATE_NOOP("Messages", "Saving what the units hold ..."),
+    QT_TRANSLATE_NOOP("Messages", "Snapshot %1 saved in %2"),
+    QT_TRANSLATE_NOOP("Messages", "What these units hold could not be saved before the upload:%1"),
+    QT_TRANSLATE_NOOP("Messages", "Checking what the units hold ..."),
+    QT_TRANSLATE_NOOP("Messages", "holds something else than was sent: %1"),
 };
 
 // The caption's entry is only its mark for the translation tools.

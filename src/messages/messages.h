@@ -58,7 +58,13 @@ enum class MessageId {
     kReasonErrorStatus,
     kReasonUnreachable,
     kReasonNotStarted,
-    kCount  // not a message
+    // the safety around an upload
+    kSnapshotTaking,
+    kSnapshotSaved,        // %1: the snapshot's name, %2: its folder
+    kSnapshotUnitsFailed,  // %1: one line per unit (each after a line end)
+    kVerifying,
+    kReasonMismatch,  // %1: the first differing line
+    kCount            // not a message
 };
 
 // The English text of a message, with its %N placeholders; "" for kNone.

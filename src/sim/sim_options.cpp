@@ -215,7 +215,8 @@ const std::vector<OptionEntry>& OptionTable() {
          }},
         {"fault", Value::kRequired,
          "N:KIND: unit N's web server misbehaves; KIND is drop, delay=MS, unauthorized, cut, "
-         "no-length, ng, download-html, download-garbage or download-half (repeatable)",
+         "no-length, ng, download-html, download-garbage, download-half or store-altered "
+         "(repeatable)",
          [](SimOptions& o, const std::string& v, std::string& e) {
              return WebOption(o, "--fault", v, e);
          }},

@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <optional>
+#include <sstream>
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include "app/desktop_commands.h"
 #include "app/files_document.h"
 #include "app/gui_test.h"
@@ -27,6 +29,7 @@
 #include "dialogs/dlg_failure_list.h"
 #include "dialogs/dlg_run_progress.h"
 #include "dialogs/dlg_save.h"
+#include "dialogs/dlg_upload_check.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
@@ -419,13 +422,19 @@ class DesktopRunTest : public DesktopTest {
 TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     fs::remove(workdir_ / "Plant" / "002.cfg");  // the upload saves first
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // upload although unit 3's file could not be saved
     shell_->ConfigurationView()->UploadAction()->trigger();
-    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    ASSERT_EQ(boxes_.Shown().size(), 3u);
     EXPECT_EQ(boxes_.Shown()[0].text, "Update unit settings and save settings file. OK?");
     EXPECT_EQ(boxes_.Shown()[0].caption, "Upload");
     EXPECT_EQ(boxes_.Shown()[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(boxes_.Shown()[1].text, kFailureOfThirdUnit);
-    EXPECT_EQ(boxes_.Shown()[1].caption, kAppCaption);
+    EXPECT_EQ(boxes_.Shown()[1].text,
+              "What these units hold could not be saved before the upload:\n"
+              "unit 3 (EX3, 192.168.1.13): refused the connection\n\n"
+              "Upload to them all the same?");
+    EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+    EXPECT_EQ(boxes_.Shown()[2].caption, kAppCaption);
     EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "002.cfg"));
     for (size_t unit : {0u, 1u}) {
         EXPECT_NE(sim_->Unit(unit).configuration.find("[system]"), std::string::npos);
@@ -439,18 +448,55 @@ TEST_F(DesktopRunTest, UploadSavesSendsEveryFileAndListsTheUnreachableUnit) {
     shell_->ConfigurationView()->UploadAction()->trigger();
     EXPECT_EQ(boxes_.Shown().size(), 1u);
 
-    // Two units on one address: stopped before anything is saved or sent.
+    // Two units on one address: the check names them; past it, the upload
+    // stops before anything is saved or sent.
     system_.GetExchange(2)->SetIpAddress("192.168.1.11");
     fs::remove(workdir_ / "Plant" / "002.cfg");
     boxes_.Clear();
     boxes_.Answer(MsgAnswer::Yes);
+    QString findings;
+    dialogs_.Then([&findings](QDialog& dialog) {
+        findings = dynamic_cast<DlgUploadCheck&>(dialog).Findings();
+        dialog.accept();  // "Upload anyway"
+        return dialog.result();
+    });
     shell_->ConfigurationView()->UploadAction()->trigger();
+    EXPECT_TRUE(findings.startsWith("error: unit 2 (EX2) address: 192.168.1.11:80"))
+        << findings.toStdString();
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[1].text, "IP address duplicated.");
     EXPECT_EQ(boxes_.Shown()[1].caption, "Upload");
     EXPECT_EQ(boxes_.Shown()[1].icon, MsgIcon::Warning);
     EXPECT_FALSE(fs::exists(workdir_ / "Plant" / "002.cfg"));
     EXPECT_EQ(Requests(), requests);
+}
+
+TEST_F(DesktopRunTest, FileMenuPrintsTheSystemsReport) {
+    QMenu* menu = shell_->ConfigurationView()->FileMenu();
+    QAction* print = nullptr;
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == "&Print...")
+            print = action;
+    }
+    EXPECT_TRUE(texts.contains("Print Pre&view...")) << texts.join(",").toStdString();
+    EXPECT_TRUE(texts.contains("P&rint Setup..."));
+    EXPECT_EQ(texts.back(), "&Close");
+    ASSERT_NE(print, nullptr);
+    const QString pdf = QString::fromStdString((workdir_ / "report.pdf").string());
+    dialogs_.Then([&pdf](QDialog& dialog) {
+        auto& ask = dynamic_cast<QPrintDialog&>(dialog);
+        ask.printer()->setOutputFormat(QPrinter::PdfFormat);
+        ask.printer()->setOutputFileName(pdf);
+        // OK without the dialog's own fields, which would choose a printer.
+        dialog.setResult(QDialog::Accepted);
+        return dialog.result();
+    });
+    print->trigger();
+    EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
+    ASSERT_TRUE(fs::exists(pdf.toStdString()));
+    EXPECT_GT(fs::file_size(pdf.toStdString()), 1000u);
 }
 
 TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
@@ -487,6 +533,7 @@ TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
 
 TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);                           // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();  // the units now hold EX1, EX2
     system_.GetExchange(1)->SetExName("LOCAL");
     int detached = 0, reattached = 0;
@@ -613,13 +660,14 @@ TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
         boxes_.Clear();
         boxes_.Answer(MsgAnswer::Yes);  // upload?
         boxes_.Answer(test.answer);     // close during the run?
+        boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3?
         test.start();
         env.pump = pump;
         ASSERT_TRUE(closed_in_run);
-        ASSERT_EQ(boxes_.Shown().size(), 3u);
+        ASSERT_EQ(boxes_.Shown().size(), 4u);
         EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
         // The run went on to its end and its result was shown.
-        EXPECT_EQ(boxes_.Shown()[2].text, kFailureOfThirdUnit);
+        EXPECT_EQ(boxes_.Shown()[3].text, kFailureOfThirdUnit);
         EXPECT_TRUE(fs::exists(workdir_ / "Plant" / "001.cfg"));
         EXPECT_NE(sim_->Unit(0).configuration.find("[system]"), std::string::npos);
         EXPECT_TRUE(shell_->Frame()->isVisible());
@@ -638,6 +686,7 @@ TEST_F(DesktopRunTest, ClosingDuringARunEndsTheProgramAfterTheRun) {
 // for saving before it ends.
 TEST_F(DesktopRunTest, ClosingDuringADownloadSavesWhatCameBeforeTheProgramEnds) {
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();
     // The first unit holds another name than the saved system.
     std::string held = sim_->Unit(0).configuration;
@@ -784,6 +833,7 @@ TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker
         return dialog.result();
     });
     boxes_.Answer(MsgAnswer::Yes);
+    boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();
     EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
     EXPECT_EQ(boxes_.Texts().back(), kFailureOfThirdUnit);
@@ -807,6 +857,7 @@ class ScriptedRunTest : public DesktopTest {
         AnswerSystemQuestion("Plant", "Plant", {"pw"});
         ASSERT_TRUE(Start());
         commands_->Environment().http.stall_timeout = test::kScriptedStallTimeout;
+        commands_->SetUploadSafety(false, false);
         shell_->StartView()->SettingsButton()->click();
     }
 
@@ -844,6 +895,8 @@ class ScriptedRunTest : public DesktopTest {
                                                stall.c_str(),
                                                "--json",
                                                "upload",
+                                               "--no-snapshot",
+                                               "--no-verify",
                                                "Plant"};
         std::ostringstream out;
         std::ostringstream err;
@@ -876,6 +929,8 @@ TEST_F(ScriptedRunTest, UploadGivesTheSameUnitStatusesOnBothPaths) {
     // The desktop program showed the same units, in the failure list.
     EXPECT_TRUE(boxes_.Texts().back().contains("EX1 (id=1 ,192.168.1.11): credentials refused"));
     EXPECT_TRUE(boxes_.Texts().back().contains("EX2 (id=2 ,192.168.1.12): timed out"));
+}
+
 // What the progress window showed at one pump of the run.
 struct ProgressShown {
     int total = 0;
@@ -885,6 +940,8 @@ struct ProgressShown {
 };
 
 TEST_F(DesktopRunTest, ProgressWindowCountsTheUnitsAsTheyAnswer) {
+    // The upload alone: no snapshot before it, no read-back after it.
+    commands_->SetUploadSafety(false, false);
     // The second unit answers late: meanwhile the others are done and it is
     // the one still running.
     sim::WebUnitFaults slow;
@@ -936,6 +993,8 @@ TEST_F(DesktopRunTest, ProgressWindowCountsTheUnitsAsTheyAnswer) {
 }
 
 TEST_F(DesktopRunTest, StopLeavesTheUnitsNotStartedUntouchedAndListsThemAsNotDone) {
+    // The upload alone: no snapshot before it, no read-back after it.
+    commands_->SetUploadSafety(false, false);
     // One unit at a time, the first one slow: Stop comes while it runs.
     sim::WebUnitFaults slow;
     slow.delay = std::chrono::milliseconds(300);
@@ -970,6 +1029,8 @@ TEST_F(DesktopRunTest, StopLeavesTheUnitsNotStartedUntouchedAndListsThemAsNotDon
 // time, above the progress window, each naming its unit; the first answer,
 // given for the other units too, serves the second without a dialog.
 TEST_F(DesktopRunTest, CredentialQuestionsQueueNameTheirUnitAndMayServeTheOthers) {
+    // The upload alone: no snapshot before it, no read-back after it.
+    commands_->SetUploadSafety(false, false);
     sim_->SetCredentials(0, "Plant", "other");
     sim_->SetCredentials(1, "Plant", "other");
     for (const bool for_others : {false, true}) {
@@ -1017,6 +1078,8 @@ TEST_F(DesktopRunTest, CredentialQuestionsQueueNameTheirUnitAndMayServeTheOthers
 // The failure list comes as a table sorted by unit, whatever order the units
 // failed in, and copies and saves as CSV.
 TEST_F(DesktopRunTest, FailureTableListsTheUnitsByNumberAndCopiesAndSavesThem) {
+    // The upload alone: no snapshot before it, no read-back after it.
+    commands_->SetUploadSafety(false, false);
     // The first unit fails late, after the third.
     sim::WebUnitFaults late;
     late.delay = std::chrono::milliseconds(300);
@@ -1026,8 +1089,8 @@ TEST_F(DesktopRunTest, FailureTableListsTheUnitsByNumberAndCopiesAndSavesThem) {
     shell_->ConfigurationView()->UploadAction()->trigger();
     const MessageRequest request = boxes_.Shown().back();
     EXPECT_EQ(request.icon, MsgIcon::Warning);
-    // The lines in the order the units failed; the table by unit.
-    EXPECT_LT(request.text.indexOf("EX3 (id=3"), request.text.indexOf("EX1 (id=1"));
+    // The lines and the table by unit, whatever order the units failed in.
+    EXPECT_LT(request.text.indexOf("EX1 (id=1"), request.text.indexOf("EX3 (id=3"));
     ASSERT_EQ(request.failures.size(), 2u);
     EXPECT_EQ(request.failures[0].unit, 1);
     EXPECT_EQ(request.failures[1].unit, 3);

@@ -370,12 +370,26 @@ TEST_F(TransferCommandsTest, EachFailureNamesItsReason) {
 TEST_F(TransferCommandsTest, UnitRefusingTheCredentialsIsListedAndTheOthersStillRun) {
     MakeSystem({SiteAddress(1), SiteAddress(2), SiteAddress(3)});
     StartWebUnits(3, {"2:unauthorized"});
+    // The upload goes ahead without a snapshot of unit 2 only when told to.
+    const ProcessResult refused = Run({"upload", kSystem});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "What these units hold could not be saved before the upload:\n"
+              "unit 2 (EX-2, 192.168.1.12): credentials refused\n"
+              "Use --force to upload all the same.\n");
+    EXPECT_EQ(HeldConfiguration(1), "");
     for (const char* command : {"upload", "clock"}) {
-        const ProcessResult result = Run({"--json", command, kSystem});
+        const bool upload = std::string(command) == "upload";
+        const ProcessResult result = upload ? Run({"--json", "--force", command, kSystem})
+                                            : Run({"--json", command, kSystem});
         EXPECT_EQ(result.exit_code, 1) << command << result.err;
         EXPECT_EQ(result.err,
-                  "Connection failure to the following units.\n\nEX-2 (id=2 "
-                  ",192.168.1.12): credentials refused\n")
+                  std::string(upload ? "What these units hold could not be saved before the "
+                                       "upload:\nunit 2 (EX-2, 192.168.1.12): credentials "
+                                       "refused\n"
+                                     : "") +
+                      "Connection failure to the following units.\n\nEX-2 (id=2 "
+                      ",192.168.1.12): credentials refused\n")
             << command;
         const nlohmann::json json = nlohmann::json::parse(result.out);
         EXPECT_EQ(json["system"], kSystem);

@@ -156,7 +156,12 @@ class MaintenanceCommand : public ::testing::Test {
     std::unique_ptr<sim::WebSim> sim_;
     http::TransferEnvironment environment_;
     RecordingObserver observer_;
-    RunControl control_{&observer_, nullptr, nullptr};
+    RunControl control_ = MakeControl();
+    RunControl MakeControl() {
+        RunControl control;
+        control.observer = &observer_;
+        return control;
+    }
 };
 
 TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFolder) {

@@ -389,6 +389,17 @@ struct WebSim::Impl {
         return fields["response"] == expected ? 1 : 0;
     }
 
+    // What a unit with the fault store_altered keeps of a file.
+    static std::string Altered(const std::string& file) {
+        const size_t key = file.find("ip_address=");
+        if (key == std::string::npos)
+            return file + "altered\r\n";
+        const size_t value = key + std::strlen("ip_address=");
+        const size_t end = file.find_first_of("\r\n", value);
+        return file.substr(0, value) + "10.0.0.99" +
+               (end == std::string::npos ? std::string() : file.substr(end));
+    }
+
     // Applies an uploaded configuration file; "RESET" when it changes the
     // credentials.
     std::string TakeUpload(SimUnit& sim, const std::string& file) {
@@ -415,7 +426,7 @@ struct WebSim::Impl {
             new_password = options.decode_password(new_name, stored);
 
         if (full_file) {
-            state.configuration = file;
+            state.configuration = sim.unit.faults.store_altered ? Altered(file) : file;
         } else {
             for (const IniLine& line : lines) {
                 if (line.section == "system")

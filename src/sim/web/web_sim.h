@@ -26,6 +26,9 @@ struct WebUnitFaults {
     // Answer a download 200 with this body instead of the configuration.
     std::optional<std::string> download_body;
     bool download_half = false;  // serve the first half of the configuration only
+    // Answer a full upload "OK" but keep something else: the file with its
+    // first ip_address value changed.
+    bool store_altered = false;
 };
 
 // One simulated unit as the tool sees it: its site address and web port (what

@@ -34,6 +34,8 @@ bool ApplyFault(const std::string& kind, WebUnitFaults& faults) {
         faults.download_body = std::string("\x89\x00\xff\x13garbage\r\n[system]\x01", 20);
     } else if (kind == "download-half") {
         faults.download_half = true;
+    } else if (kind == "store-altered") {
+        faults.store_altered = true;
     } else if (kind.rfind("delay=", 0) == 0) {
         int ms = 0;
         if (!ParseInt(kind.substr(6), 0, 3600000, ms))

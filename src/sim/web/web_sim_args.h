@@ -19,8 +19,9 @@ namespace vr6200::sim {
 //                          unauthorized, cut, no-length, ng (uploads answered
 //                          "NG"), download-html, download-garbage or
 //                          download-half (a download answered 200 with an
-//                          error page, random bytes or half the file);
-//                          repeatable
+//                          error page, random bytes or half the file),
+//                          store-altered (uploads answered "OK" but kept
+//                          with an address changed); repeatable
 struct WebSimSetup {
     WebSimOptions options;
     int unit_count = 1;
