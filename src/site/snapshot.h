@@ -25,13 +25,10 @@ class System;
 namespace vr6200::site {
 
 // The texts of this layer that a user sees.
-inline constexpr char kSnapshotTaking[] = "Saving what the units hold ...";
 inline constexpr char kSnapshotUnitsFailed[] =
     "What these units hold could not be saved before the upload:";
 inline constexpr char kSnapshotUploadAnyway[] = "Upload to them all the same?";
 inline constexpr char kSnapshotForceHint[] = "Use --force to upload all the same.";
-inline constexpr char kVerifying[] = "Checking what the units hold ...";
-inline constexpr char kVerifyFailedHeader[] = "These units do not hold what was sent:";
 inline constexpr char kSnapshotOfOtherSystem[] = "The snapshot belongs to another system.";
 inline constexpr char kNoSuchSnapshot[] = "No such snapshot.";
 

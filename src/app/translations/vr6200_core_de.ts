@@ -131,5 +131,25 @@
         <source>cannot read %1</source>
         <translation>%1 kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>Saving what the units hold ...</source>
+        <translation>Sichern, was die Geräte enthalten ...</translation>
+    </message>
+    <message>
+        <source>Snapshot %1 saved in %2</source>
+        <translation>Sicherung %1 gespeichert in %2</translation>
+    </message>
+    <message>
+        <source>What these units hold could not be saved before the upload:%1</source>
+        <translation>Was diese Geräte enthalten, konnte vor dem Hochladen nicht gesichert werden:%1</translation>
+    </message>
+    <message>
+        <source>Checking what the units hold ...</source>
+        <translation>Prüfen, was die Geräte enthalten ...</translation>
+    </message>
+    <message>
+        <source>holds something else than was sent: %1</source>
+        <translation>enthält etwas anderes als gesendet: %1</translation>
+    </message>
 </context>
 </TS>
