@@ -1,5 +1,7 @@
 #include "http/connect_address.h"
 
+#include "net/ipv4.h"
+
 #include <arpa/inet.h>
 
 #include <cstring>
@@ -8,11 +10,7 @@
 namespace vr6200::http {
 
 std::string DottedAddress(std::uint32_t network_order) {
-    in_addr address{};
-    std::memcpy(&address.s_addr, &network_order, sizeof network_order);
-    char text[INET_ADDRSTRLEN] = {0};
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return text;
+    return net::FormatIpv4(net::Ipv4Address::FromNetworkOrder(network_order));
 }
 
 UnitAddress SelectConnectAddress(std::uint32_t lan_address, int web_port, std::uint32_t wan_address,

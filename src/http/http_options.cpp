@@ -8,6 +8,7 @@
 
 #include "http/auth_scheme_cache.h"
 #include "model/password.h"
+#include "net/ipv4.h"
 
 namespace vr6200::http {
 namespace {
@@ -80,11 +81,8 @@ Destination MapDestination(const std::string& host, int port,
 }
 
 bool IsLoopbackAddress(std::string_view host) {
-    std::string text(host);
-    in_addr address{};
-    if (inet_pton(AF_INET, text.c_str(), &address) != 1)
-        return false;
-    return (ntohl(address.s_addr) >> 24) == 127;
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(host);
+    return address && address->Octet(0) == 127;
 }
 
 HttpOptions::HttpOptions()

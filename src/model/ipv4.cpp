@@ -1,8 +1,9 @@
 #include "model/ipv4.h"
 
+#include "net/ipv4.h"
+
 #include <arpa/inet.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace vr6200 {
@@ -29,40 +30,15 @@ Ipv4 Ipv4FromHost(std::uint32_t hostOrder) {
 }
 
 std::optional<Ipv4> ParseIpv4(std::string_view text) {
-    std::uint8_t octets[4];
-    std::size_t pos = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) {
-            if (pos >= text.size() || text[pos] != '.') {
-                return std::nullopt;
-            }
-            ++pos;
-        }
-        int value = 0;
-        std::size_t digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            value = value * 10 + (text[pos] - '0');
-            ++pos;
-            if (++digits > 3 || value > 255) {
-                return std::nullopt;
-            }
-        }
-        if (digits == 0) {
-            return std::nullopt;
-        }
-        octets[i] = static_cast<std::uint8_t>(value);
-    }
-    if (pos != text.size()) {
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(text);
+    if (!address) {
         return std::nullopt;
     }
-    return MakeIpv4(octets[0], octets[1], octets[2], octets[3]);
+    return address->ToNetworkOrder();
 }
 
 std::string FormatIpv4(Ipv4 address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", Ipv4Octet(address, 0), Ipv4Octet(address, 1),
-                  Ipv4Octet(address, 2), Ipv4Octet(address, 3));
-    return text;
+    return net::FormatIpv4(net::Ipv4Address::FromNetworkOrder(address));
 }
 
 bool IsValidHostAddress(Ipv4 address, Ipv4 mask) {

@@ -1,5 +1,7 @@
 #include "scan/address.h"
 
+#include "net/ipv4.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -14,23 +16,19 @@
 namespace vr6200::scan {
 
 Ipv4 ParseIpv4(const std::string& text) {
-    // inet_addr() answers INADDR_NONE (255.255.255.255) for text it cannot read.
-    return ntohl(inet_addr(text.c_str()));
+    return ParseDottedQuad(text).value_or(0xFFFFFFFFu);
 }
 
 std::optional<Ipv4> ParseDottedQuad(const std::string& text) {
-    in_addr address{};
-    if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(text);
+    if (!address) {
         return std::nullopt;
     }
-    return ntohl(address.s_addr);
+    return address->ToHostOrder();
 }
 
 std::string FormatIpv4(Ipv4 address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF,
-                  (address >> 8) & 0xFF, address & 0xFF);
-    return text;
+    return net::FormatIpv4(net::Ipv4Address::FromHostOrder(address));
 }
 
 bool IsLoopback(Ipv4 address) {

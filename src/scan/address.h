@@ -11,10 +11,10 @@ namespace vr6200::scan {
 // only where a message is built or read.
 using Ipv4 = std::uint32_t;
 
-// Dotted text as the C library's inet_addr() reads it; text that does not
-// convert yields 255.255.255.255, which fails every address rule below.
+// Strict dotted decimal (net::ParseIpv4); text that does not read yields
+// 255.255.255.255, which fails every address rule below.
 Ipv4 ParseIpv4(const std::string& text);
-// Strict dotted-quad reading for program options; nullopt when malformed.
+// The same reading; nullopt when malformed.
 std::optional<Ipv4> ParseDottedQuad(const std::string& text);
 std::string FormatIpv4(Ipv4 address);
 

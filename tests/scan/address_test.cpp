@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
+#include "net/ipv4.h"
 #include "scan/address.h"
 
 namespace vr6200::scan {
@@ -14,6 +18,57 @@ TEST(Address, UnreadableTextBecomesAllOnes) {
     EXPECT_EQ(A("not an address"), 0xFFFFFFFFu);
     EXPECT_EQ(A(""), 0xFFFFFFFFu);
     EXPECT_EQ(FormatIpv4(0xC0A8000Au), "192.168.0.10");
+}
+
+// The one dotted-decimal reading every layer uses: the list edits, program
+// options and file text all accept and refuse the same forms.
+TEST(Address, OneStrictDottedDecimalReading) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> value;
+    } cases[] = {
+        {"192.168.0.1", 0xC0A80001u},
+        {"0.0.0.0", 0u},
+        {"255.255.255.255", 0xFFFFFFFFu},
+        {"010.001.000.009", 0x0A010009u},  // leading zeros are decimal, as files hold them
+        {"256.0.0.1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"10.1", std::nullopt},  // the C library's short forms are refused
+        {"0x7f.0.0.1", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..2.3", std::nullopt},
+        {"0127.0.0.1", std::nullopt},
+        {" 1.2.3.4", std::nullopt},
+        {"1.2.3.4 ", std::nullopt},
+        {"1.2.3.4x", std::nullopt},
+        {"+1.2.3.4", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<net::Ipv4Address> parsed = net::ParseIpv4(c.text);
+        ASSERT_EQ(parsed.has_value(), c.value.has_value()) << c.text;
+        EXPECT_EQ(ParseDottedQuad(c.text), c.value) << c.text;
+        EXPECT_EQ(A(c.text), c.value.value_or(0xFFFFFFFFu)) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->ToHostOrder(), *c.value) << c.text;
+        }
+    }
+}
+
+TEST(Address, WireOrderOnlyAtTheEdges) {
+    const net::Ipv4Address address = net::Ipv4Address::FromOctets(192, 168, 0, 10);
+    EXPECT_EQ(address.ToHostOrder(), 0xC0A8000Au);
+    EXPECT_EQ(address.Octet(0), 192);
+    EXPECT_EQ(address.Octet(3), 10);
+    const std::uint32_t wire = address.ToNetworkOrder();
+    unsigned char bytes[4];
+    std::memcpy(bytes, &wire, 4);
+    EXPECT_EQ(bytes[0], 192) << "the first octet goes first on the wire";
+    EXPECT_EQ(bytes[3], 10);
+    EXPECT_EQ(net::Ipv4Address::FromNetworkOrder(wire), address);
+    EXPECT_EQ(net::FormatIpv4(address), "192.168.0.10");
+    EXPECT_EQ(net::FormatIpv4(net::Ipv4Address::FromHostOrder(0xFFFFFFFFu)), "255.255.255.255");
+    EXPECT_LT(net::Ipv4Address::FromOctets(10, 0, 0, 2), net::Ipv4Address::FromOctets(10, 0, 1, 0));
 }
 
 TEST(Address, ValidHostAddress) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "model/password.h"
+#include "net/ipv4.h"
 
 namespace vr6200::sim {
 
@@ -23,19 +24,15 @@ namespace {
 constexpr unsigned kNonceSeconds = 300;
 
 bool ParseIpv4(const std::string& text, uint32_t& host_order) {
-    in_addr address{};
-    if (inet_pton(AF_INET, text.c_str(), &address) != 1)
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(text);
+    if (!address)
         return false;
-    host_order = ntohl(address.s_addr);
+    host_order = address->ToHostOrder();
     return true;
 }
 
 std::string FormatIpv4(uint32_t host_order) {
-    in_addr address{};
-    address.s_addr = htonl(host_order);
-    char text[INET_ADDRSTRLEN] = {0};
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return text;
+    return net::FormatIpv4(net::Ipv4Address::FromHostOrder(host_order));
 }
 
 std::string_view Trim(std::string_view text) {
