@@ -1,5 +1,6 @@
 #include "app/scan_view.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <QHBoxLayout>
@@ -22,6 +23,57 @@
 namespace vr6200::app {
 
 using scan::ScanColumn;
+
+namespace {
+
+// The controller's texts arrive in English, some filled in with printf-style
+// values; each line is translated through its template and refilled.
+QString TranslateScanText(const std::string& message) {
+    static const char* const kContext = "vr6200::app::ScanView";
+    static const std::vector<std::pair<QRegularExpression, const char*>> templates = [] {
+        const char* const texts[] = {scan::text::kUnitsFound,      scan::text::kEnterNumber,
+                                     scan::text::kEnterRangeCount, scan::text::kSearchEndedEarly,
+                                     scan::text::kNotApplyingLine, scan::text::kNotFoundLine};
+        std::vector<std::pair<QRegularExpression, const char*>> list;
+        for (const char* text : texts) {
+            QString pattern = QRegularExpression::escape(QString::fromLatin1(text));
+            pattern.replace(QStringLiteral("%d"), QStringLiteral("(-?\\d+)"));
+            pattern.replace(QStringLiteral("%s"), QStringLiteral("(.*)"));
+            list.emplace_back(
+                QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$")), text);
+        }
+        return list;
+    }();
+    QStringList lines = QString::fromStdString(message).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const QByteArray source = line.toUtf8();
+        const QString exact = QCoreApplication::translate(kContext, source.constData());
+        if (exact != line) {
+            line = exact;
+            continue;
+        }
+        for (const auto& [pattern, text] : templates) {
+            const QRegularExpressionMatch match = pattern.match(line);
+            if (!match.hasMatch()) {
+                continue;
+            }
+            QString translated = QCoreApplication::translate(kContext, text);
+            for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+                const QByteArray value = match.captured(i).toUtf8();
+                const int at = translated.indexOf(QRegularExpression(QStringLiteral("%[ds]")));
+                if (at < 0) {
+                    break;
+                }
+                translated.replace(at, 2, QCoreApplication::translate(kContext, value.constData()));
+            }
+            line = translated;
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 scan::ScanNetwork ScanNetworkFromOptions(const AppOptions& options) {
     scan::ScanNetwork network;
@@ -243,7 +295,8 @@ void ScanView::SaveResult() {
 // --- what the controller tells the user ------------------------------------------------
 
 void ScanView::ShowMessage(const std::string& message) {
-    const QString text = QString::fromStdString(message);
+    const QString english = QString::fromStdString(message);
+    const QString text = TranslateScanText(message);
     if (in_cell_check_) {
         deferred_messages_.push_back(text);
         return;
@@ -257,7 +310,7 @@ void ScanView::ShowMessage(const std::string& message) {
         }
         return QRegularExpression("^" + escaped.join(QStringLiteral("\\d+")) + "$");
     }();
-    ShowMessageNow(text, found.match(text).hasMatch() ? MsgIcon::Information : MsgIcon::Warning);
+    ShowMessageNow(text, found.match(english).hasMatch() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 void ScanView::ShowMessageNow(const QString& message, MsgIcon icon) {
@@ -291,14 +344,14 @@ void ScanView::ShowDeferredMessages() {
 }
 
 void ScanView::SetStatus(const std::string& status) {
-    status_->setText(QString::fromStdString(status));
+    status_->setText(TranslateScanText(status));
 }
 
 void ScanView::BeginProgress(const std::string& title, const std::string& message,
                              std::chrono::milliseconds fill_time) {
     EndProgress();
-    progress_ = new DlgScanProgress(QString::fromStdString(title), QString::fromStdString(message),
-                                    fill_time, this);
+    progress_ =
+        new DlgScanProgress(TranslateScanText(title), TranslateScanText(message), fill_time, this);
     progress_->Open();
     UpdateProgressDetail();
     progress_ticks_->start();

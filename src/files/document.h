@@ -21,11 +21,14 @@ class System;
 namespace vr6200::files {
 
 inline constexpr const char* kMessageCaption = messages::kCaption;
-inline constexpr char kMessageNameTrimmed[] =
-    "Leading and trailing white-spaces was removed from system name. ";
-inline constexpr char kMessagePasswordsDiffer[] = "Enter the same password twice.";
-inline constexpr char kMessageBadSystemName[] = "Enter using up to 15 characters. (except %1)";
-inline constexpr char kMessageBadPassword[] = "Enter using up to 15 characters.";
+inline constexpr char kMessageNameTrimmed[] = QT_TRANSLATE_NOOP(
+    "vr6200::app::DlgSave", "Leading and trailing white-spaces was removed from system name. ");
+inline constexpr char kMessagePasswordsDiffer[] =
+    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter the same password twice.");
+inline constexpr char kMessageBadSystemName[] =
+    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter using up to 15 characters. (except %1)");
+inline constexpr char kMessageBadPassword[] =
+    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter using up to 15 characters.");
 inline constexpr char kSystemNameForbiddenCharacters[] = "\\/:,;*?\"<>|";
 
 // A message box to show: caption kMessageCaption, the icon, the text.

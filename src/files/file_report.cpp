@@ -5,24 +5,27 @@ namespace vr6200::files {
 const char* FileMessageTemplate(FileMessageId id) {
     switch (id) {
         case FileMessageId::kUnreadable:
-            return "%1: cannot be read: %2";
+            return QT_TRANSLATE_NOOP("QObject", "%1: cannot be read: %2");
         case FileMessageId::kTooLarge:
-            return "%1: not applied: larger than any unit file";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: larger than any unit file");
         case FileMessageId::kEmpty:
-            return "%1: not applied: the file is empty";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: the file is empty");
         case FileMessageId::kBinary:
-            return "%1: not applied: not a text file";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: not a text file");
         case FileMessageId::kNoSystemSection:
-            return "%1: not applied: no [system] section";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: no [system] section");
         case FileMessageId::kBadUnitNumber:
-            return "%1: not applied: unit number \"%2\" is not 1 to 80";
+            return QT_TRANSLATE_NOOP("QObject",
+                                     "%1: not applied: unit number \"%2\" is not 1 to 80");
         case FileMessageId::kUnknownUnitType:
-            return "%1: not applied: unknown unit type \"%2\"";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: unknown unit type \"%2\"");
         case FileMessageId::kDuplicateUnit:
-            return "%1: not applied: unit %2 is already read from %3";
+            return QT_TRANSLATE_NOOP("QObject", "%1: not applied: unit %2 is already read from %3");
         case FileMessageId::kMulticastPortOutOfRange:
-            return "Multicast start port %1 refused: the ports of unit %2 would pass 65535; %3 "
-                   "kept";
+            return QT_TRANSLATE_NOOP(
+                "QObject",
+                "Multicast start port %1 refused: the ports of unit %2 would pass 65535; %3 "
+                "kept");
     }
     return "%1";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.h"
+
 namespace vr6200::files {
 
 enum class FileMessageId {
@@ -36,11 +38,11 @@ std::string FileMessageText(const FileMessage& message);
 // The header line before a list of files that were not applied, and the
 // question or refusal that follows it.
 inline constexpr char kUnappliedHeader[] =
-    "The following unit files of the system could not be applied:";
-inline constexpr char kUnappliedRefusal[] =
-    "Saving now would drop these units from the system. Nothing was saved.";
-inline constexpr char kUnappliedQuestion[] =
-    "Save anyway? The files are moved into the folder \"unapplied\" of the system.";
+    QT_TRANSLATE_NOOP("QObject", "The following unit files of the system could not be applied:");
+inline constexpr char kUnappliedRefusal[] = QT_TRANSLATE_NOOP(
+    "QObject", "Saving now would drop these units from the system. Nothing was saved.");
+inline constexpr char kUnappliedQuestion[] = QT_TRANSLATE_NOOP(
+    "QObject", "Save anyway? The files are moved into the folder \"unapplied\" of the system.");
 
 // The header and one line per message.
 std::string FileMessageList(const std::vector<FileMessage>& messages);

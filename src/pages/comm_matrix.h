@@ -5,6 +5,7 @@
 // cell off the diagonal).
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <vector>
 
@@ -34,6 +35,9 @@ enum class CommKind {
 // object per cell: the grid keeps the check states, this class the units in
 // slot order.
 class CommMatrix : public QObject, public Observer {
+    // Its texts under its own name (it has no meta-object of its own).
+    Q_DECLARE_TR_FUNCTIONS(vr6200::pages::CommMatrix)
+
   public:
     static constexpr int kHeaderRows = 2;
     static constexpr int kHeaderCols = 2;

@@ -16,40 +16,65 @@
 namespace vr6200::scan {
 
 // The texts the scanning tool shows; the desktop program and the command line
-// show the same ones.
+// show the same ones. They are marked for lupdate: the scan view translates
+// them (context "vr6200::app::ScanView"), the command line prints the English.
 namespace text {
 inline constexpr const char* kAppTitle = messages::kCaption;
-inline constexpr const char* kScanningNow = "Scanning unit now.";
-inline constexpr const char* kScanStatusTitle = "Scan Status - VR-6200 Software";
-inline constexpr const char* kWritingNow = "Writing now.";
-inline constexpr const char* kNetworkChangeTitle = "Network Setting Change - VR-6200 Software";
-inline constexpr const char* kUnitsFound = "%d unit(s) found.";
-inline constexpr const char* kInvalidIpAddress = "Invalid IP address.";
-inline constexpr const char* kInvalidSubnetMask = "Invalid subnet mask.";
-inline constexpr const char* kInvalidGateway = "Invalid default gateway.";
-inline constexpr const char* kEnterNumber = "Enter number. (%d-%d)";
-inline constexpr const char* kEnterName = "Enter using up to 8 characters.";
-inline constexpr const char* kEnterRangeCount = "Please enter an integer between %d and %d.";
-inline constexpr const char* kNoAnswer = "Connection failure to the following units.";
-inline constexpr const char* kSearchEndedEarly = "The search ended early: %s";
-inline constexpr const char* kSearchDidNotEnd = "The search did not end in time.";
-inline constexpr const char* kNotApplied = "The following units do not show the settings written.";
-inline constexpr const char* kNotApplyingLine = "%s: %s is %s, written %s";
-inline constexpr const char* kNotFoundLine = "%s: did not answer the search";
+inline constexpr const char* kScanningNow =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Scanning unit now.");
+inline constexpr const char* kScanStatusTitle =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Scan Status - VR-6200 Software");
+inline constexpr const char* kWritingNow =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Writing now.");
+inline constexpr const char* kNetworkChangeTitle =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Network Setting Change - VR-6200 Software");
+inline constexpr const char* kUnitsFound =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "%d unit(s) found.");
+inline constexpr const char* kInvalidIpAddress =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Invalid IP address.");
+inline constexpr const char* kInvalidSubnetMask =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Invalid subnet mask.");
+inline constexpr const char* kInvalidGateway =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Invalid default gateway.");
+inline constexpr const char* kEnterNumber =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Enter number. (%d-%d)");
+inline constexpr const char* kEnterName =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Enter using up to 8 characters.");
+inline constexpr const char* kEnterRangeCount =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Please enter an integer between %d and %d.");
+inline constexpr const char* kNoAnswer =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Connection failure to the following units.");
+inline constexpr const char* kSearchEndedEarly =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "The search ended early: %s");
+inline constexpr const char* kSearchDidNotEnd =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "The search did not end in time.");
+inline constexpr const char* kNotApplied = QT_TRANSLATE_NOOP(
+    "vr6200::app::ScanView", "The following units do not show the settings written.");
+inline constexpr const char* kNotApplyingLine =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "%s: %s is %s, written %s");
+inline constexpr const char* kNotFoundLine =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "%s: did not answer the search");
 // The save command.
 inline constexpr const char* kCsvDefaultName = "scan.csv";
-inline constexpr const char* kCsvFilter = "CSV (Comma Separated Values) (*.csv)";
+inline constexpr const char* kCsvFilter =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "CSV (Comma Separated Values) (*.csv)");
 // The setting dialogs.
-inline constexpr const char* kSubnetMaskTitle = "Subnet mask settings";
-inline constexpr const char* kSubnetMaskPrompt =
-    "The following subnet mask is set for the selected unit.";
-inline constexpr const char* kGatewayTitle = "Default gateway settings";
-inline constexpr const char* kGatewayPrompt =
-    "The following default gateway is set for the selected unit.";
-inline constexpr const char* kRangeTitle = "Assignment range settings";
-inline constexpr const char* kRangePrompt = "IP address used for assignment.";
-inline constexpr const char* kRangeStartLabel = "Start address:";
-inline constexpr const char* kRangeCountLabel = "Numbers:";
+inline constexpr const char* kSubnetMaskTitle =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Subnet mask settings");
+inline constexpr const char* kSubnetMaskPrompt = QT_TRANSLATE_NOOP(
+    "vr6200::app::ScanView", "The following subnet mask is set for the selected unit.");
+inline constexpr const char* kGatewayTitle =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Default gateway settings");
+inline constexpr const char* kGatewayPrompt = QT_TRANSLATE_NOOP(
+    "vr6200::app::ScanView", "The following default gateway is set for the selected unit.");
+inline constexpr const char* kRangeTitle =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Assignment range settings");
+inline constexpr const char* kRangePrompt =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "IP address used for assignment.");
+inline constexpr const char* kRangeStartLabel =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Start address:");
+inline constexpr const char* kRangeCountLabel =
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Numbers:");
 }  // namespace text
 
 // The columns of the list of found units.
@@ -65,8 +90,14 @@ enum class ScanColumn {
 };
 inline constexpr int kScanColumnCount = 8;
 inline constexpr const char* kScanColumnHeaders[kScanColumnCount] = {
-    "Select",      "MAC Address",     "Model",    "IP Address",
-    "Subnet mask", "Default gateway", "Web Port", "Name"};
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Select"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "MAC Address"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Model"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "IP Address"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Subnet mask"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Default gateway"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Web Port"),
+    QT_TRANSLATE_NOOP("vr6200::app::ScanView", "Name")};
 
 // How the controller reaches the user: the scan view shows message boxes, a
 // status line and a modal progress window; the command line prints.
