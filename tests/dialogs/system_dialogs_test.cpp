@@ -2,6 +2,7 @@
 // save dialog that names a new system, the password change with its two tabs,
 // and the clock setting's time display.
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <QTest>
 #include <thread>
@@ -249,10 +250,12 @@ TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
 
     // Another unit is answered without a dialog; the same unit asking again
     // gets one.
-    std::thread c(
-        [&] { third.answer = prompt.Ask("192.168.1.13", 80, third.user, third.password); });
-    ASSERT_TRUE(
-        test::ProcessUntil([&] { return third.answer != http::CredentialPrompt::Answer::Failed; }));
+    std::atomic<bool> third_answered{false};
+    std::thread c([&] {
+        third.answer = prompt.Ask("192.168.1.13", 80, third.user, third.password);
+        third_answered = true;
+    });
+    ASSERT_TRUE(test::ProcessUntil([&] { return third_answered.load(); }));
     c.join();
     EXPECT_EQ(third.answer, http::CredentialPrompt::Answer::Ok);
     EXPECT_EQ(third.password, "typed");
