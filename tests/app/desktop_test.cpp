@@ -588,6 +588,35 @@ TEST_F(DesktopRunTest, UploadOverChangesMadeOnTheUnitsAsksFirst) {
     }
 }
 
+// The configuration menu's switch: off, an upload keeps no snapshot and
+// reads nothing back; on again, it does both.
+TEST_F(DesktopRunTest, UploadSafetySwitchTurnsTheSnapshotAndReadBackOffAndOn) {
+    system_.RemoveUnit(3);  // the unreachable unit
+    QAction* safety = shell_->ConfigurationView()->UploadSafetyAction();
+    ASSERT_TRUE(safety->isCheckable());
+    EXPECT_TRUE(safety->isChecked());
+    const auto downloads = [&] {
+        int count = 0;
+        for (size_t i = 0; i < sim_->unit_count(); ++i)
+            for (const auto& request : sim_->Unit(i).requests)
+                count += request.path == "/file_download.cgi";
+        return count;
+    };
+    struct Case {
+        bool on;
+        int downloads;  // a snapshot and a read-back of both units
+    };
+    for (const Case& test : {Case{false, 0}, Case{true, 4}}) {
+        safety->setChecked(test.on);
+        const int before = downloads();
+        boxes_.Answer(MsgAnswer::Yes);
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        EXPECT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+        EXPECT_EQ(downloads() - before, test.downloads) << test.on;
+        EXPECT_EQ(commands_->LastResult().snapshot.empty(), !test.on);
+    }
+}
+
 TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     boxes_.Answer(MsgAnswer::Yes);
     boxes_.Answer(MsgAnswer::Yes);                           // without a snapshot of unit 3
