@@ -168,12 +168,19 @@ void DesktopCommands::Install() {
     app_.SetMaintenanceCommands([this](QWidget* frame) { PasswordChange(frame); },
                                 [this](QWidget* frame) { ClockSetting(frame); });
     app_.SetRunGuard([this] { return AllowClose(); });
-    // The switch of the configuration view's menu, for this session.
-    if (ConfigView* view = app_.ConfigurationView()) {
-        view->UploadSafetyAction()->setChecked(snapshot_ && verify_);
-        connect(view, &ConfigView::UploadSafetyToggled, this,
-                [this](bool on) { SetUploadSafety(on, on); });
-    }
+    ConnectSafetySwitch();
+}
+
+void DesktopCommands::ConnectSafetySwitch() {
+    // The switch of the configuration view's menu, for this session; the
+    // view exists once the program's frame is built.
+    ConfigView* view = app_.ConfigurationView();
+    if (safety_connected_ || !view)
+        return;
+    safety_connected_ = true;
+    view->UploadSafetyAction()->setChecked(snapshot_ && verify_);
+    connect(view, &ConfigView::UploadSafetyToggled, this,
+            [this](bool on) { SetUploadSafety(on, on); });
 }
 
 bool DesktopCommands::AllowClose() {
@@ -205,6 +212,7 @@ void DesktopCommands::FollowDocument() {
 }
 
 void DesktopCommands::RefreshViews() {
+    ConnectSafetySwitch();
     app_.RefreshTitle();
     if (app_.StartView()) {
         app_.StartView()->RefreshMaintenanceButtons();
