@@ -7,6 +7,7 @@
 #include "app/files_document.h"
 #include "app/r6200_app.h"
 #include "app/site_hooks.h"
+#include "app/tool_views.h"
 #include "app/transfer_progress.h"
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
@@ -167,6 +168,19 @@ void DesktopCommands::Install() {
     app_.SetMaintenanceCommands([this](QWidget* frame) { PasswordChange(frame); },
                                 [this](QWidget* frame) { ClockSetting(frame); });
     app_.SetRunGuard([this] { return AllowClose(); });
+    ConnectSafetySwitch();
+}
+
+void DesktopCommands::ConnectSafetySwitch() {
+    // The switch of the configuration view's menu, for this session; the
+    // view exists once the program's frame is built.
+    ConfigView* view = app_.ConfigurationView();
+    if (safety_connected_ || !view)
+        return;
+    safety_connected_ = true;
+    view->UploadSafetyAction()->setChecked(snapshot_ && verify_);
+    connect(view, &ConfigView::UploadSafetyToggled, this,
+            [this](bool on) { SetUploadSafety(on, on); });
 }
 
 bool DesktopCommands::AllowClose() {
@@ -198,6 +212,7 @@ void DesktopCommands::FollowDocument() {
 }
 
 void DesktopCommands::RefreshViews() {
+    ConnectSafetySwitch();
     app_.RefreshTitle();
     if (app_.StartView()) {
         app_.StartView()->RefreshMaintenanceButtons();
@@ -234,6 +249,9 @@ void DesktopCommands::Upload(QWidget* frame) {
     control.verify = verify_;
     control.confirm_incomplete_snapshot = [frame](const site::SnapshotResult& snapshot) {
         return ConfirmSnapshot(frame, snapshot);
+    };
+    control.confirm_units_changed = [frame](const std::vector<std::string>& lines) {
+        return ConfirmUnitsChanged(frame, lines);
     };
     const commands::RunResult result =
         commands::Upload(document_.Document(), save_dialog, environment_, control);

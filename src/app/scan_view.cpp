@@ -122,6 +122,14 @@ bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QW
     return save_ && save_(parent);
 }
 
+std::optional<std::vector<site::UnitMatch>> SystemScanLink::CompareFound(
+    const std::vector<site::FoundUnit>& found) const {
+    if (system_.GetUnits().empty()) {
+        return std::nullopt;
+    }
+    return site::CompareFound(system_, found);
+}
+
 // --- the view -------------------------------------------------------------------------
 
 ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, QWidget* parent)
@@ -133,7 +141,7 @@ ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, 
         std::make_unique<scan::Scan>(*reactor_, setup.network, setup.timings, setup.local_address);
 
     list_ = new GridWidget(this);
-    list_->SetCols(scan::kScanColumnCount);
+    list_->SetCols(scan::kScanColumnCount + 1);
     list_->SetRows(1);
     list_->SetFixedRows(1);
     const int widths[scan::kScanColumnCount] = {50, 130, 90, 110, 110, 110, 70, 90};
@@ -144,6 +152,9 @@ ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, 
             col, !scan::NetworkSettingController::IsEditable(static_cast<ScanColumn>(col)) &&
                      col != static_cast<int>(ScanColumn::kSelect));
     }
+    list_->SetText(0, kExpectedColumn, tr("Expected"));
+    list_->SetColWidth(kExpectedColumn, 200);
+    list_->SetColReadOnly(kExpectedColumn, true);
     connect(list_, &GridWidget::ValidateEdit, this, &ScanView::OnValidateEdit);
     connect(list_, &GridWidget::AfterEdit, this, &ScanView::OnAfterEdit);
     connect(list_, &GridWidget::CellChanged, this, &ScanView::OnCellChanged);
@@ -153,12 +164,17 @@ ScanView::ScanView(ScanViewSetup setup, std::unique_ptr<ScanSystemLink> system, 
     connect(scan_button_, &QPushButton::clicked, this, &ScanView::UnitScan);
     connect(config_button_, &QPushButton::clicked, this, &ScanView::Configuration);
     status_ = new QLabel(this);
+    missing_ = new QLabel(this);
+    missing_->setWordWrap(true);
+    missing_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    missing_->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(scan_button_);
     buttons->addWidget(config_button_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
+    layout->addWidget(missing_);
     layout->addLayout(buttons);
     layout->addWidget(status_);
 
@@ -396,6 +412,7 @@ void ScanView::EndProgress() {
 void ScanView::RowsChanged() {
     const std::size_t rows = controller_->RowCount();
     list_->SetRows(1 + static_cast<int>(rows));
+    CompareWithSystem();
     for (std::size_t row = 0; row < rows; ++row) {
         FillRow(row);
     }
@@ -413,6 +430,65 @@ void ScanView::FillRow(std::size_t row) {
             grid_row, col,
             QString::fromStdString(controller_->CellText(row, static_cast<ScanColumn>(col))));
     }
+    list_->SetText(grid_row, kExpectedColumn, row < expected_.size() ? expected_[row] : QString());
+}
+
+void ScanView::CompareWithSystem() {
+    const std::size_t rows = controller_->RowCount();
+    std::vector<site::FoundUnit> found;
+    found.reserve(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const scan::ScanElement& element = controller_->RowElement(row);
+        found.push_back({element.MacKey(), element.type, scan::FormatIpv4(element.ip_address),
+                         element.web_port, element.name});
+    }
+    expected_.assign(rows, QString());
+    const auto matches = system_->CompareFound(found);
+    if (!matches) {
+        missing_->clear();
+        missing_->hide();
+        return;
+    }
+    QStringList missing;
+    for (const site::UnitMatch& match : *matches) {
+        const QString unit =
+            tr("Unit %1 (%2)").arg(match.slot).arg(QString::fromStdString(match.expected_name));
+        if (match.status == site::MatchStatus::kMissing) {
+            missing << tr("%1 at %2").arg(unit, QString::fromStdString(match.expected_address));
+            continue;
+        }
+        QString text;
+        switch (match.status) {
+            case site::MatchStatus::kFound:
+                text = unit;
+                break;
+            case site::MatchStatus::kMoved:
+                text = tr("%1 moved from %2")
+                           .arg(unit, QString::fromStdString(match.expected_address));
+                break;
+            case site::MatchStatus::kModelMismatch:
+                text = tr("%1 is a %2, found another model")
+                           .arg(unit, QString::fromStdString(match.expected_model));
+                break;
+            case site::MatchStatus::kUnexpected:
+            case site::MatchStatus::kMissing:
+                text = tr("Unexpected: not in the system");
+                break;
+        }
+        // The found units are the rows, in row order.
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (found[row].mac == match.found.mac) {
+                expected_[row] = text;
+                break;
+            }
+        }
+    }
+    if (missing.isEmpty()) {
+        missing_->setText(tr("Every unit of the system was found."));
+    } else {
+        missing_->setText(tr("Not found: %1").arg(missing.join(QStringLiteral("; "))));
+    }
+    missing_->show();
 }
 
 void ScanView::CommandsChanged() {

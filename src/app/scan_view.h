@@ -23,6 +23,7 @@
 #include "dialogs/message_box.h"
 #include "scan/network_setting.h"
 #include "scan/scan.h"
+#include "site/expected.h"
 
 namespace vr6200 {
 class System;
@@ -57,6 +58,13 @@ class ScanSystemLink {
     // Stores the range in the system and saves the system file at once.
     // False when the file was not saved (failure or cancelled save dialog).
     virtual bool StoreAssignmentRange(const scan::AssignmentRange& range, QWidget* parent) = 0;
+    // The found units against the system's units (site::CompareFound); none
+    // without a system to compare with.
+    virtual std::optional<std::vector<site::UnitMatch>> CompareFound(
+        const std::vector<site::FoundUnit>& found) const {
+        (void)found;
+        return std::nullopt;
+    }
 };
 
 // The link to the program's System; saving goes through the document, which
@@ -70,6 +78,9 @@ class SystemScanLink : public ScanSystemLink {
     std::string SystemName() const override;
     scan::AssignmentRange AssignmentRange() const override;
     bool StoreAssignmentRange(const scan::AssignmentRange& range, QWidget* parent) override;
+    // None while the system has no units.
+    std::optional<std::vector<site::UnitMatch>> CompareFound(
+        const std::vector<site::FoundUnit>& found) const override;
 
   private:
     System& system_;
@@ -92,6 +103,10 @@ class ScanView : public FrameView, private scan::ScanUi {
     QPushButton* ScanButton() const { return scan_button_; }
     QPushButton* ConfigButton() const { return config_button_; }
     QString StatusText() const { return status_->text(); }
+    // The column saying how each found unit matches the system's units, and
+    // the line under the list naming the system's units not found.
+    static constexpr int kExpectedColumn = scan::kScanColumnCount;
+    QString MissingText() const { return missing_->text(); }
     // The progress window while one is open.
     DlgScanProgress* Progress() const { return progress_; }
 
@@ -144,6 +159,9 @@ class ScanView : public FrameView, private scan::ScanUi {
     void UpdateProgressDetail();
     void ShowDeferredMessages();
     void FillRow(std::size_t row);
+    // Compares the listed units with the system's units once the list is
+    // rebuilt; edits in the list do not change what was found.
+    void CompareWithSystem();
     void OnValidateEdit(int row, int col, const QString& text, bool* cancel);
     void OnAfterEdit(int row, int col);
     void OnCellChanged(int row, int col);
@@ -157,6 +175,8 @@ class ScanView : public FrameView, private scan::ScanUi {
     QPushButton* scan_button_;
     QPushButton* config_button_;
     QLabel* status_;
+    QLabel* missing_;
+    std::vector<QString> expected_;  // per row
     QPointer<DlgScanProgress> progress_;
     QTimer* progress_ticks_;
     QMenu* file_menu_;

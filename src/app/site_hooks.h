@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "site/snapshot.h"
 
@@ -24,5 +25,14 @@ bool ConfirmUploadCheck(QWidget* frame, System& system);
 // True when the upload may go on after the snapshot: every unit's file was
 // saved, or the user answered Yes to the list of those that were not.
 bool ConfirmSnapshot(QWidget* frame, const site::SnapshotResult& snapshot);
+
+// True when the upload may go on over what the units hold: the user answered
+// Yes to the differences (site::ChangeLine lines) between what the units
+// hold and what the upload sends.
+bool ConfirmUnitsChanged(QWidget* frame, const std::vector<std::string>& lines);
+
+// A line of the site layer for the user: the model's texts are Latin-1, the
+// arrow of a change line UTF-8.
+QString SiteLine(const std::string& line);
 
 }  // namespace vr6200::app

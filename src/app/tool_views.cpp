@@ -33,6 +33,11 @@ ConfigView::ConfigView(QWidget* parent) : FrameView(parent) {
     config_menu_ = new QMenu(tr("&Configuration"), this);
     upload_ = config_menu_->addAction(tr("&Upload"), this, &ConfigView::UploadRequested);
     download_ = config_menu_->addAction(tr("&Download"), this, &ConfigView::DownloadRequested);
+    config_menu_->addSeparator();
+    upload_safety_ = config_menu_->addAction(tr("&Snapshot and read-back on upload"));
+    upload_safety_->setCheckable(true);
+    upload_safety_->setChecked(true);
+    connect(upload_safety_, &QAction::toggled, this, &ConfigView::UploadSafetyToggled);
     connect(config_menu_, &QMenu::aboutToShow, this, &ConfigView::RefreshCommands);
 
     help_menu_ = new QMenu(tr("&Help"), this);

@@ -40,6 +40,9 @@ class ConfigView : public FrameView {
     QAction* CloseAction() const { return close_; }
     QAction* UploadAction() const { return upload_; }
     QAction* DownloadAction() const { return download_; }
+    // Checked: an upload keeps what the units hold first (a snapshot) and
+    // reads back what they took. Toggling it emits UploadSafetyToggled.
+    QAction* UploadSafetyAction() const { return upload_safety_; }
     QAction* AboutAction() const { return about_; }
 
   signals:
@@ -49,6 +52,7 @@ class ConfigView : public FrameView {
     void SaveAsRequested();
     void UploadRequested();
     void DownloadRequested();
+    void UploadSafetyToggled(bool on);
     void AboutRequested();
 
   private:
@@ -57,6 +61,7 @@ class ConfigView : public FrameView {
     QMenu* config_menu_;
     QMenu* help_menu_;
     QAction *new_, *open_, *save_, *save_as_, *close_, *upload_, *download_, *about_;
+    QAction* upload_safety_;
     std::function<bool()> has_exchanges_;
 };
 

@@ -177,13 +177,13 @@ class RestoreCommand : public Command {
                 context.Message(EscapeControls(UnitTextToUtf8(site::UnitResultLine(unit))));
             }
         }
-        context.Message(all_ok ? kRestoreCompleted : kRestoreFailed);
+        context.Message(messages::English(
+            {all_ok ? messages::MessageId::kRestoreCompleted : messages::MessageId::kRestoreFailed,
+             {}}));
         return all_ok ? kExitOk : kExitUnitFailed;
     }
 
   private:
-    static constexpr char kRestoreCompleted[] = "Restoring the snapshot completed.";
-    static constexpr char kRestoreFailed[] = "The snapshot could not be restored to every unit.";
     std::string name_;
     std::string snapshot_;
     std::string units_;

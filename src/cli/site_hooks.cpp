@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/output.h"
+#include "messages/messages.h"
 #include "site/snapshot.h"
 
 namespace vr6200::cli {
@@ -22,14 +23,14 @@ void ApplyUploadSafety(Context& context, const UploadSafety& safety,
         if (!context.Options().force) {
             return false;
         }
-        std::string text = site::kSnapshotUnitsFailed;
+        std::string lines;
         for (const site::UnitResult& unit : snapshot.Failed()) {
-            text += "\n" + EscapeControls(UnitTextToUtf8(site::UnitResultLine(unit)));
+            lines += "\n" + EscapeControls(UnitTextToUtf8(site::UnitResultLine(unit)));
         }
         if (!snapshot.error.empty()) {
-            text += "\n" + snapshot.error;
+            lines += "\n" + snapshot.error;
         }
-        context.Message(text);
+        context.Message(messages::English({messages::MessageId::kSnapshotUnitsFailed, {lines}}));
         return true;
     };
 }

@@ -19,6 +19,7 @@
 #include "commands/transfer.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
+#include "messages/messages.h"
 
 namespace vr6200::cli {
 
@@ -192,7 +193,8 @@ int Report(Context& context, System& system, const commands::RunResult& result) 
             context.Message(text + "\nUse --force to save all the same.");
             break;
         case commands::RunStatus::kSnapshotIncomplete:
-            context.Message(text + "\n" + site::kSnapshotForceHint);
+            context.Message(text + "\n" +
+                            messages::English({messages::MessageId::kSnapshotForceHint, {}}));
             break;
         case commands::RunStatus::kSaveFailed:
             if (!result.ran) {

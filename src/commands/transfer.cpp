@@ -1,5 +1,6 @@
 #include "commands/transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "site/diff.h"
 #include "site/snapshot.h"
 
 namespace vr6200::commands {
@@ -295,6 +297,33 @@ void VerifyUploaded(System& system, const http::TransferEnvironment& environment
     }
 }
 
+// What the units hold (the snapshot just taken) against what the system
+// sends them, one line per change. A unit that held no configuration yet has
+// nothing to lose and is left out. A snapshot that cannot be read gives none:
+// it was written just now, and the upload's own checks follow.
+std::vector<std::string> HeldAgainstSent(System& system, const std::filesystem::path& sys_path,
+                                         const site::SnapshotResult& snapshot) {
+    std::vector<std::string> lines;
+    if (snapshot.name.empty())
+        return lines;
+    VR6200System held;
+    std::string error;
+    if (!site::LoadSnapshot(held, sys_path, snapshot.name, error))
+        return lines;
+    std::vector<std::string> empty_units;
+    for (const site::UnitResult& unit : snapshot.units)
+        if (unit.problem == site::kHeldNoFile)
+            empty_units.push_back("unit " + std::to_string(unit.slot) + " (");
+    for (const site::Change& change : site::DiffSystems(held, system)) {
+        const bool of_empty_unit = std::any_of(
+            empty_units.begin(), empty_units.end(),
+            [&](const std::string& prefix) { return change.where.starts_with(prefix); });
+        if (!of_empty_unit)
+            lines.push_back(site::ChangeLine(change));
+    }
+    return lines;
+}
+
 }  // namespace
 
 RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
@@ -327,6 +356,17 @@ RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
             stopped.snapshot = snapshot_name;
             stopped.snapshot_folder = snapshot_folder;
             return stopped;
+        }
+        if (control.confirm_units_changed && snapshot.Complete()) {
+            const std::vector<std::string> changes =
+                HeldAgainstSent(system, document.GetPathName(), snapshot);
+            if (!changes.empty() && !control.confirm_units_changed(changes)) {
+                RunResult stopped;
+                stopped.status = RunStatus::kCancelled;
+                stopped.snapshot = snapshot_name;
+                stopped.snapshot_folder = snapshot_folder;
+                return stopped;
+            }
         }
     }
     RunResult result = RunOnUnits(system, environment, control, MessageId::kUploadingMessage,

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "commands/run.h"
 #include "files/safe_save.h"
@@ -40,6 +41,13 @@ struct RunControl {
     // Asked when the snapshot could not keep every unit's file: true uploads
     // all the same. Null: the upload stops (kSnapshotIncomplete).
     std::function<bool(const site::SnapshotResult&)> confirm_incomplete_snapshot;
+    // Asked after a complete snapshot when what the units hold differs from
+    // what is about to be sent, with the semantic difference (one line per
+    // change, "unit 3 (EX-3) name: A → B"): the upload overwrites these,
+    // among them any change made on the units since the system was last
+    // uploaded. True goes on; false stops the upload (kCancelled, nothing
+    // sent, the snapshot kept). Null: go on without asking.
+    std::function<bool(const std::vector<std::string>& lines)> confirm_units_changed;
 };
 
 // True when two configured units of the system (slots whose model is not

@@ -51,6 +51,20 @@ constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEngli
     QT_TRANSLATE_NOOP("Messages", "What these units hold could not be saved before the upload:%1"),
     QT_TRANSLATE_NOOP("Messages", "Checking what the units hold ..."),
     QT_TRANSLATE_NOOP("Messages", "holds something else than was sent: %1"),
+    QT_TRANSLATE_NOOP("Messages", "Check before upload"),
+    QT_TRANSLATE_NOOP("Messages", "The check found what would fail or change on upload:"),
+    QT_TRANSLATE_NOOP("Messages", "Upload anyway"),
+    QT_TRANSLATE_NOOP("Messages", "Cancel"),
+    QT_TRANSLATE_NOOP("Messages", "Upload to them all the same?"),
+    QT_TRANSLATE_NOOP("Messages", "Use --force to upload all the same."),
+    QT_TRANSLATE_NOOP("Messages", "The snapshot belongs to another system."),
+    QT_TRANSLATE_NOOP("Messages", "No such snapshot."),
+    QT_TRANSLATE_NOOP("Messages", "Restoring the snapshot completed."),
+    QT_TRANSLATE_NOOP("Messages", "The snapshot could not be restored to every unit."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "What the units hold differs from what this upload sends. The upload "
+                      "replaces:%1"),
+    QT_TRANSLATE_NOOP("Messages", "Upload all the same?"),
 };
 
 // The caption's entry is only its mark for the translation tools.

@@ -64,7 +64,19 @@ enum class MessageId {
     kSnapshotUnitsFailed,  // %1: one line per unit (each after a line end)
     kVerifying,
     kReasonMismatch,  // %1: the first differing line
-    kCount            // not a message
+    kCheckTitle,
+    kCheckHeader,
+    kCheckUploadAnyway,
+    kCheckCancel,
+    kSnapshotUploadAnyway,
+    kSnapshotForceHint,
+    kSnapshotOfOtherSystem,
+    kNoSuchSnapshot,
+    kRestoreCompleted,
+    kRestoreFailed,
+    kUnitsChanged,  // %1: one change per line (each after a line end)
+    kUnitsChangedUploadAnyway,
+    kCount  // not a message
 };
 
 // The English text of a message, with its %N placeholders; "" for kNone.

@@ -12,10 +12,6 @@ class System;
 namespace vr6200::site {
 
 // The texts the desktop program shows with the findings before an upload.
-inline constexpr char kCheckTitle[] = "Check before upload";
-inline constexpr char kCheckHeader[] = "The check found what would fail or change on upload:";
-inline constexpr char kCheckUploadAnyway[] = "Upload anyway";
-inline constexpr char kCheckCancel[] = "Cancel";
 
 enum class Severity { kError, kWarning, kNote };
 

@@ -1,5 +1,7 @@
 #include "site/snapshot.h"
 
+#include "messages/messages.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -458,7 +460,7 @@ bool LoadSnapshot(System& into, const fs::path& sys_path, const std::string& nam
     const auto folder = SnapshotFolder(sys_path, name);
     const auto info = folder ? ReadManifest(*folder) : std::nullopt;
     if (!info) {
-        error = kNoSuchSnapshot;
+        error = messages::English({messages::MessageId::kNoSuchSnapshot, {}});
         return false;
     }
     const files::LoadOutcome outcome = files::LoadSystem(into, *folder / sys_path.filename());
@@ -505,11 +507,11 @@ RestoreResult RestoreSnapshot(System& system, const fs::path& sys_path, const st
     const auto folder = SnapshotFolder(sys_path, name);
     const auto info = folder ? ReadManifest(*folder) : std::nullopt;
     if (!info) {
-        result.error = kNoSuchSnapshot;
+        result.error = messages::English({messages::MessageId::kNoSuchSnapshot, {}});
         return result;
     }
     if (info->system_name != system.GetSystemName()) {
-        result.error = kSnapshotOfOtherSystem;
+        result.error = messages::English({messages::MessageId::kSnapshotOfOtherSystem, {}});
         return result;
     }
     // The snapshot's files by slot, each checked to be that unit's file.

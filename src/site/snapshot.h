@@ -24,14 +24,8 @@ class System;
 
 namespace vr6200::site {
 
-// The texts of this layer that a user sees.
-inline constexpr char kSnapshotUnitsFailed[] =
-    "What these units hold could not be saved before the upload:";
-inline constexpr char kSnapshotUploadAnyway[] = "Upload to them all the same?";
-inline constexpr char kSnapshotForceHint[] = "Use --force to upload all the same.";
-inline constexpr char kSnapshotOfOtherSystem[] = "The snapshot belongs to another system.";
-inline constexpr char kNoSuchSnapshot[] = "No such snapshot.";
-
+// A unit's problem text when it held nothing to keep (a line of data, as
+// the failure reasons of UnitResultLine).
 inline constexpr char kHeldNoFile[] = "held no configuration yet";
 
 inline constexpr char kBackupFolder[] = "backup";

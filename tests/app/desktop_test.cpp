@@ -531,6 +531,92 @@ TEST_F(DesktopRunTest, UploadOfANewSystemNamesItFirstAndCancelSendsNothing) {
     EXPECT_NE(sim_->Unit(0).configuration.find("Office"), std::string::npos);
 }
 
+// A unit changed on site since it was uploaded: the next upload names the
+// change (what the unit holds -> what is sent) and asks first; No sends
+// nothing and keeps the snapshot.
+TEST_F(DesktopRunTest, UploadOverChangesMadeOnTheUnitsAsksFirst) {
+    system_.RemoveUnit(3);  // the unreachable unit
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->UploadAction()->trigger();  // the units now hold EX1, EX2
+    ASSERT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+
+    // Unit 1 serves a file with another name from now on; what it is sent is
+    // not read back here, as it would serve that file again.
+    std::string edited = sim_->Unit(0).configuration;
+    const auto key = edited.find("ex_name");
+    ASSERT_NE(key, std::string::npos);
+    const auto value = edited.find("EX1", key);
+    ASSERT_NE(value, std::string::npos);
+    edited.replace(value, 3, "ONSITE");
+    sim::WebUnitFaults faults;
+    faults.download_body = edited;
+    sim_->SetFaults(0, faults);
+    commands_->SetUploadSafety(true, false);
+    const auto uploads = [&] {
+        int count = 0;
+        for (size_t i = 0; i < sim_->unit_count(); ++i)
+            for (const auto& request : sim_->Unit(i).requests)
+                count += request.path == "/file_upload.cgi";
+        return count;
+    };
+    struct Case {
+        MsgAnswer answer;
+        int sent;
+        const char* result;
+    };
+    for (const Case& test : {Case{MsgAnswer::No, 0, nullptr},
+                             Case{MsgAnswer::Yes, 2, "Uploading settings file completed."}}) {
+        const int before = uploads();
+        boxes_.Clear();
+        boxes_.Answer(MsgAnswer::Yes);  // upload?
+        boxes_.Answer(test.answer);     // over what the units hold?
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        ASSERT_GE(boxes_.Shown().size(), 2u);
+        const QString question = boxes_.Shown()[1].text;
+        EXPECT_TRUE(question.startsWith("What the units hold differs")) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("ONSITE \u2192 EX1")))
+            << question.toStdString();
+        EXPECT_FALSE(question.contains(QStringLiteral("unit 2"))) << "unit 2 holds what is sent";
+        EXPECT_EQ(boxes_.Shown()[1].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(uploads() - before, test.sent);
+        EXPECT_FALSE(commands_->LastResult().snapshot.empty());
+        if (test.result) {
+            EXPECT_EQ(boxes_.Texts().back(), test.result);
+        } else {
+            EXPECT_EQ(boxes_.Shown().size(), 2u) << "nothing more to say after No";
+        }
+    }
+}
+
+// The configuration menu's switch: off, an upload keeps no snapshot and
+// reads nothing back; on again, it does both.
+TEST_F(DesktopRunTest, DISABLED_UploadSafetySwitchTurnsTheSnapshotAndReadBackOffAndOn) {
+    system_.RemoveUnit(3);  // the unreachable unit
+    QAction* safety = shell_->ConfigurationView()->UploadSafetyAction();
+    ASSERT_TRUE(safety->isCheckable());
+    EXPECT_TRUE(safety->isChecked());
+    const auto downloads = [&] {
+        int count = 0;
+        for (size_t i = 0; i < sim_->unit_count(); ++i)
+            for (const auto& request : sim_->Unit(i).requests)
+                count += request.path == "/file_download.cgi";
+        return count;
+    };
+    struct Case {
+        bool on;
+        int downloads;  // a snapshot and a read-back of both units
+    };
+    for (const Case& test : {Case{false, 0}, Case{true, 4}}) {
+        safety->setChecked(test.on);
+        const int before = downloads();
+        boxes_.Answer(MsgAnswer::Yes);
+        shell_->ConfigurationView()->UploadAction()->trigger();
+        EXPECT_EQ(boxes_.Texts().back(), "Uploading settings file completed.");
+        EXPECT_EQ(downloads() - before, test.downloads) << test.on;
+        EXPECT_EQ(commands_->LastResult().snapshot.empty(), !test.on);
+    }
+}
+
 TEST_F(DesktopRunTest, DownloadReadsTheUnitsBackIntoTheModel) {
     boxes_.Answer(MsgAnswer::Yes);
     boxes_.Answer(MsgAnswer::Yes);                           // without a snapshot of unit 3

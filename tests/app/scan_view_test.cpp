@@ -23,7 +23,9 @@
 #include "dialogs/message_box.h"
 #include "files/system_file.h"
 #include "gui_test.h"
+#include "model/exchange.h"
 #include "model/ipv4.h"
+#include "model/model_names.h"
 #include "model/system.h"
 #include "sim/sim_units.h"
 #include "sim/udp_responder.h"
@@ -563,6 +565,63 @@ TEST_F(ScanViewTest, TheProgramWiresItsScanViewToTheCommandLineAndTheDocument) {
         EXPECT_EQ(shell.CurrentSystemName(), "Plant");
     }
     std::filesystem::current_path(old_dir);
+}
+
+TEST_F(ScanViewTest, FoundUnitsAreComparedWithTheSystemsUnitsAndTheMissingAreNamed) {
+    // Units 1..4 answer at 192.168.0.10.. as UNIT001..UNIT004.
+    Start({Unit(0), Unit(1), Unit(2), Unit(3)});
+    const auto expected_of = [&](const QString& mac) {
+        for (int row = 0; row < ListedRows(); ++row) {
+            if (Cell(row, ScanColumn::kMacAddress) == mac) {
+                return view_->List()->Text(row + 1, ScanView::kExpectedColumn);
+            }
+        }
+        return QStringLiteral("<not listed>");
+    };
+    EXPECT_EQ(view_->List()->Text(0, ScanView::kExpectedColumn), "Expected");
+
+    // A system without units has nothing to compare with.
+    Search();
+    ASSERT_EQ(ListedRows(), 4);
+    EXPECT_EQ(expected_of("00-1B-62-00-00-00"), "");
+    EXPECT_TRUE(view_->MissingText().isEmpty());
+
+    struct Slot {
+        const char* model;
+        std::uint8_t last_octet;
+        const char* name;
+    };
+    const std::vector<Slot> planned = {
+        {kModelVR6200EX, 10, "UNIT001"},  // where it is
+        {kModelVR6200EX, 50, "UNIT002"},  // found by name at .11
+        {kModelVR6200MI, 12, "UNIT003"},  // an EX answers there
+        {kModelVR6200EX, 40, "GONE"},     // nothing answers
+    };
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        system_.InsertUnit(slot, planned[i].model);
+        Exchange* unit = system_.GetExchange(slot);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(unit->SetIpAddress(MakeIpv4(192, 168, 0, planned[i].last_octet)));
+        ASSERT_TRUE(unit->SetExName(planned[i].name));
+    }
+    Search();
+    ASSERT_EQ(ListedRows(), 4);
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"00-1B-62-00-00-00", "Unit 1 (UNIT001)"},
+        {"00-1B-62-00-00-01", "Unit 2 (UNIT002) moved from 192.168.0.50:80"},
+        {"00-1B-62-00-00-02", "Unit 3 (UNIT003) is a VR-6200MI, found another model"},
+        {"00-1B-62-00-00-03", "Unexpected: not in the system"},
+    };
+    for (const auto& [mac, text] : rows) {
+        EXPECT_EQ(expected_of(mac), text) << mac.toStdString();
+    }
+    EXPECT_EQ(view_->MissingText(), "Not found: Unit 4 (GONE) at 192.168.0.40:80");
+
+    // Editing an address in the list changes nothing that was found.
+    ASSERT_TRUE(Tick(1));
+    Type(1, ScanColumn::kIpAddress, "192.168.0.50");
+    EXPECT_EQ(expected_of("00-1B-62-00-00-01"), rows[1].second);
 }
 
 TEST(ScanSystemLinkTest, KnownTypesAreTheRegisteredUnitModels) {

@@ -266,9 +266,9 @@ TEST_F(Snapshots, RestoreRefusesWhatItCannotDoAndSendsNothing) {
         std::string error;
     };
     const Refusal refusals[] = {
-        {"other", {}, kSnapshotOfOtherSystem},
-        {"missing", {}, kNoSuchSnapshot},
-        {"../Plant", {}, kNoSuchSnapshot},
+        {"other", {}, "The snapshot belongs to another system."},
+        {"missing", {}, "No such snapshot."},
+        {"../Plant", {}, "No such snapshot."},
         {snapshot.name, {7}, "the snapshot holds no file of unit 7"},
     };
     const auto folder_before = FolderContent();

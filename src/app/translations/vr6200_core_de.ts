@@ -151,5 +151,53 @@
         <source>holds something else than was sent: %1</source>
         <translation>enthält etwas anderes als gesendet: %1</translation>
     </message>
+    <message>
+        <source>Check before upload</source>
+        <translation>Prüfung vor dem Hochladen</translation>
+    </message>
+    <message>
+        <source>The check found what would fail or change on upload:</source>
+        <translation>Die Prüfung hat gefunden, was beim Hochladen fehlschlagen oder sich ändern würde:</translation>
+    </message>
+    <message>
+        <source>Upload anyway</source>
+        <translation>Trotzdem hochladen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Upload to them all the same?</source>
+        <translation>Trotzdem zu ihnen hochladen?</translation>
+    </message>
+    <message>
+        <source>Use --force to upload all the same.</source>
+        <translation>Mit --force wird trotzdem hochgeladen.</translation>
+    </message>
+    <message>
+        <source>The snapshot belongs to another system.</source>
+        <translation>Die Sicherung gehört zu einem anderen System.</translation>
+    </message>
+    <message>
+        <source>No such snapshot.</source>
+        <translation>Diese Sicherung gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Restoring the snapshot completed.</source>
+        <translation>Die Sicherung wurde wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be restored to every unit.</source>
+        <translation>Die Sicherung konnte nicht auf allen Geräten wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>What the units hold differs from what this upload sends. The upload replaces:%1</source>
+        <translation>Was die Geräte enthalten, weicht von dem ab, was dieses Hochladen sendet. Das Hochladen ersetzt:%1</translation>
+    </message>
+    <message>
+        <source>Upload all the same?</source>
+        <translation>Trotzdem hochladen?</translation>
+    </message>
 </context>
 </TS>
