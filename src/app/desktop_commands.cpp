@@ -168,19 +168,6 @@ void DesktopCommands::Install() {
     app_.SetMaintenanceCommands([this](QWidget* frame) { PasswordChange(frame); },
                                 [this](QWidget* frame) { ClockSetting(frame); });
     app_.SetRunGuard([this] { return AllowClose(); });
-    ConnectSafetySwitch();
-}
-
-void DesktopCommands::ConnectSafetySwitch() {
-    // The switch of the configuration view's menu, for this session; the
-    // view exists once the program's frame is built.
-    ConfigView* view = app_.ConfigurationView();
-    if (safety_connected_ || !view)
-        return;
-    safety_connected_ = true;
-    view->UploadSafetyAction()->setChecked(snapshot_ && verify_);
-    connect(view, &ConfigView::UploadSafetyToggled, this,
-            [this](bool on) { SetUploadSafety(on, on); });
 }
 
 bool DesktopCommands::AllowClose() {
@@ -212,7 +199,6 @@ void DesktopCommands::FollowDocument() {
 }
 
 void DesktopCommands::RefreshViews() {
-    ConnectSafetySwitch();
     app_.RefreshTitle();
     if (app_.StartView()) {
         app_.StartView()->RefreshMaintenanceButtons();
@@ -245,8 +231,11 @@ void DesktopCommands::Upload(QWidget* frame) {
         running_, app_, [this] { FollowDocument(); });
     commands::RunControl control = Control(frame, busy);
     // What the units hold is kept first; what they took is read back.
-    control.snapshot = snapshot_;
-    control.verify = verify_;
+    // The configuration menu's switch, read when the upload starts.
+    const ConfigView* view = app_.ConfigurationView();
+    const bool switched_on = !view || view->UploadSafetyAction()->isChecked();
+    control.snapshot = snapshot_ && switched_on;
+    control.verify = verify_ && switched_on;
     control.confirm_incomplete_snapshot = [frame](const site::SnapshotResult& snapshot) {
         return ConfirmSnapshot(frame, snapshot);
     };

@@ -86,8 +86,6 @@ class DesktopCommands : public QObject {
     std::shared_ptr<QtCredentialPrompt> prompt_;
     commands::RunResult last_result_;
     QPointer<DlgRunProgress> progress_;
-    void ConnectSafetySwitch();
-    bool safety_connected_ = false;
     bool snapshot_ = true;
     bool verify_ = true;
     // Set by a run's progress window; read by the transfer workers.

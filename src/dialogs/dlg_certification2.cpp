@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -117,8 +118,13 @@ http::CredentialPrompt::Answer QtCredentialPrompt::Ask(const std::string& server
     } else {
         // A queued call runs when the waiting user-interface thread pumps its
         // events (the run's driver does every few milliseconds).
-        if (!QMetaObject::invokeMethod(
-                this, [this, question] { Enqueue(question); }, Qt::QueuedConnection)) {
+        {
+            std::lock_guard lock(handed_over_mutex_);
+            handed_over_.push_back(question);
+        }
+        if (!QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection)) {
+            std::lock_guard lock(handed_over_mutex_);
+            handed_over_.erase(std::find(handed_over_.begin(), handed_over_.end(), question));
             return Answer::Failed;
         }
     }
@@ -129,6 +135,17 @@ http::CredentialPrompt::Answer QtCredentialPrompt::Ask(const std::string& server
         password = question->password;
     }
     return question->answer;
+}
+
+void QtCredentialPrompt::TakeHandedOver() {
+    std::deque<std::shared_ptr<Question>> taken;
+    {
+        std::lock_guard lock(handed_over_mutex_);
+        taken.swap(handed_over_);
+    }
+    for (const std::shared_ptr<Question>& question : taken) {
+        Enqueue(question);
+    }
 }
 
 DlgCertification2* QtCredentialPrompt::MakeDialog(const Question& question, QWidget* parent) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -85,6 +86,8 @@ class QtCredentialPrompt : public QObject, public http::CredentialPrompt {
     struct Question;
     // On the user-interface thread: queues the question, shows the next.
     void Enqueue(const std::shared_ptr<Question>& question);
+    // Takes the questions the workers handed over (on this object's thread).
+    Q_INVOKABLE void TakeHandedOver();
     void ShowNext();
     DlgCertification2* MakeDialog(const Question& question, QWidget* parent);
     void ShowModal(const std::shared_ptr<Question>& question);
@@ -93,6 +96,10 @@ class QtCredentialPrompt : public QObject, public http::CredentialPrompt {
     QPointer<QWidget> above_;
     UnitNamer namer_;
     std::deque<std::shared_ptr<Question>> queue_;
+    // Questions from the workers, handed over under our own lock (one the
+    // thread checkers see) rather than inside a queued call's captures.
+    std::mutex handed_over_mutex_;
+    std::deque<std::shared_ptr<Question>> handed_over_;
     QPointer<DlgCertification2> shown_;
     int open_dialogs_ = 0;
     // What the user gave for the other units of this run, and the units that

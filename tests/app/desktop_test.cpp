@@ -590,7 +590,7 @@ TEST_F(DesktopRunTest, UploadOverChangesMadeOnTheUnitsAsksFirst) {
 
 // The configuration menu's switch: off, an upload keeps no snapshot and
 // reads nothing back; on again, it does both.
-TEST_F(DesktopRunTest, DISABLED_UploadSafetySwitchTurnsTheSnapshotAndReadBackOffAndOn) {
+TEST_F(DesktopRunTest, UploadSafetySwitchTurnsTheSnapshotAndReadBackOffAndOn) {
     system_.RemoveUnit(3);  // the unreachable unit
     QAction* safety = shell_->ConfigurationView()->UploadSafetyAction();
     ASSERT_TRUE(safety->isCheckable());

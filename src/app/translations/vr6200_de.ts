@@ -99,6 +99,13 @@ Soll es ersetzt werden?</translation>
         <source>Save anyway? The files are moved into the folder &quot;unapplied&quot; of the system.</source>
         <translation>Trotzdem speichern? Die Dateien werden in den Ordner &quot;unapplied&quot; des Systems verschoben.</translation>
     </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation>
+            <numerusform>... und %n weitere</numerusform>
+            <numerusform>... und %n weitere</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>vr6200::app::CAboutDlg</name>
@@ -206,6 +213,10 @@ Soll es ersetzt werden?</translation>
     <message>
         <source>VR-6200 Vodove Zevared Edav</source>
         <translation>VR-6200 Vodove Zevared Edav</translation>
+    </message>
+    <message>
+        <source>&amp;Snapshot and read-back on upload</source>
+        <translation>&amp;Sicherung und Rücklesen beim Hochladen</translation>
     </message>
 </context>
 <context>
@@ -755,6 +766,38 @@ Datei, Speichern schreibt die Liste als CSV-Datei.</translation>
     <message>
         <source>Name</source>
         <translation>Name</translation>
+    </message>
+    <message>
+        <source>Expected</source>
+        <translation>Erwartet</translation>
+    </message>
+    <message>
+        <source>Unit %1 (%2)</source>
+        <translation>Gerät %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 unter %2</translation>
+    </message>
+    <message>
+        <source>%1 moved from %2</source>
+        <translation>%1 verschoben von %2</translation>
+    </message>
+    <message>
+        <source>%1 is a %2, found another model</source>
+        <translation>%1 ist ein %2, anderes Modell gefunden</translation>
+    </message>
+    <message>
+        <source>Unexpected: not in the system</source>
+        <translation>Unerwartet: nicht im System</translation>
+    </message>
+    <message>
+        <source>Every unit of the system was found.</source>
+        <translation>Alle Geräte des Systems wurden gefunden.</translation>
+    </message>
+    <message>
+        <source>Not found: %1</source>
+        <translation>Nicht gefunden: %1</translation>
     </message>
 </context>
 <context>
