@@ -99,8 +99,8 @@ void RunAll(const std::vector<TransferUnit*>& units, const TransferContext& cont
     jobs.reserve(units.size());
     for (TransferUnit* unit : units)
         jobs.push_back(std::make_unique<UnitWorker>(*unit, context, failures, steps, on_failure));
-    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic, context.max_running);
+    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5), context.http.diagnostic,
+               context.max_running);
     if (trace_failures)
         Trace(context, "err: " + failures + "\n");
     Trace(context, "transfer threads ended\n");
@@ -261,8 +261,8 @@ DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const 
         jobs.push_back(
             std::make_unique<UnitWorker>(*units[i], context, failures, steps, on_failure));
     }
-    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5),
-               context.http.diagnostic, context.max_running);
+    RunWorkers(std::move(jobs), context.pump, std::chrono::milliseconds(5), context.http.diagnostic,
+               context.max_running);
 
     // Two files for one slot: neither can be trusted to be that slot's.
     std::map<int, int> per_slot;
