@@ -27,10 +27,8 @@ bool ConfirmSnapshot(QWidget* frame, const site::SnapshotResult& snapshot) {
     if (snapshot.Complete())
         return true;
     QString lines;
-    for (const site::UnitResult& unit : snapshot.Failed())
-        lines += "\n" + FromLatin1(site::UnitResultLine(unit));
-    if (!snapshot.error.empty())
-        lines += "\n" + FromLatin1(snapshot.error);
+    for (const std::string& problem : snapshot.Problems())
+        lines += "\n" + FromLatin1(problem);
     QString text = MessageText(MessageId::kSnapshotUnitsFailed).arg(lines);
     text += "\n\n" + MessageText(MessageId::kSnapshotUploadAnyway);
     return ShowMessage(frame, text, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;

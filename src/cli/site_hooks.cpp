@@ -24,11 +24,8 @@ void ApplyUploadSafety(Context& context, const UploadSafety& safety,
             return false;
         }
         std::string lines;
-        for (const site::UnitResult& unit : snapshot.Failed()) {
-            lines += "\n" + EscapeControls(UnitTextToUtf8(site::UnitResultLine(unit)));
-        }
-        if (!snapshot.error.empty()) {
-            lines += "\n" + snapshot.error;
+        for (const std::string& problem : snapshot.Problems()) {
+            lines += "\n" + EscapeControls(UnitTextToUtf8(problem));
         }
         context.Message(messages::English({messages::MessageId::kSnapshotUnitsFailed, {lines}}));
         return true;

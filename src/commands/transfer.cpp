@@ -262,13 +262,6 @@ auto ObservedStep(const RunControl& control, MessageId heading, int unit_count, 
     return outcome;
 }
 
-std::string UnitLines(const std::vector<site::UnitResult>& units) {
-    std::string lines;
-    for (const site::UnitResult& unit : units)
-        lines += "\n" + site::UnitResultLine(unit);
-    return lines;
-}
-
 // Reads back every unit that took the file; a unit holding something else
 // fails, with the first differing line.
 void VerifyUploaded(System& system, const http::TransferEnvironment& environment,
@@ -347,9 +340,9 @@ RunResult Upload(files::R6200Doc& document, files::SaveDialog& dialog,
                                       control.confirm_incomplete_snapshot(snapshot))) {
             RunResult stopped;
             stopped.status = RunStatus::kSnapshotIncomplete;
-            std::string lines = UnitLines(snapshot.Failed());
-            if (!snapshot.error.empty())
-                lines += "\n" + snapshot.error;
+            std::string lines;
+            for (const std::string& problem : snapshot.Problems())
+                lines += "\n" + problem;
             stopped.message = {Severity::kWarning,
                                {MessageId::kSnapshotUnitsFailed, {lines}},
                                MessageId::kUploadTitle};

@@ -306,6 +306,15 @@ std::string UnitResultLine(const UnitResult& result) {
            "): " + (result.ok ? std::string("ok") : result.problem);
 }
 
+std::vector<std::string> SnapshotResult::Problems() const {
+    std::vector<std::string> problems;
+    for (const UnitResult& unit : Failed())
+        problems.push_back(UnitResultLine(unit));
+    if (!error.empty())
+        problems.push_back(error);
+    return problems;
+}
+
 bool SnapshotResult::Complete() const {
     return error.empty() &&
            std::all_of(units.begin(), units.end(), [](const UnitResult& unit) { return unit.ok; });

@@ -55,6 +55,9 @@ struct SnapshotResult {
     // the snapshot could be written.
     bool Complete() const;
     std::vector<UnitResult> Failed() const;
+    // What kept it from being complete: each failed unit's line
+    // (UnitResultLine), then why the folder could not be written.
+    std::vector<std::string> Problems() const;
 };
 
 // Downloads every configured unit's file, all at once through the transfer
