@@ -42,28 +42,16 @@ std::string FormatIpv4(Ipv4 address) {
 }
 
 bool IsValidHostAddress(Ipv4 address, Ipv4 mask) {
-    const std::uint32_t a = Ipv4ToHost(address);
-    const std::uint32_t m = Ipv4ToHost(mask);
-    const std::uint32_t host = a & ~m;
-    if (host == 0 || host == (~m)) {
-        return false;
-    }
-    const std::uint32_t first = a >> 24;
-    return first >= 1 && first != 127 && first < 224;
+    return net::IsHostWithinMask(net::Ipv4Address::FromNetworkOrder(address),
+                                 net::Ipv4Address::FromNetworkOrder(mask));
 }
 
 bool IsValidSubnetMask(Ipv4 mask) {
-    const std::uint32_t m = Ipv4ToHost(mask);
-    if (m == 0 || (m & 3u) != 0) {
-        return false;
-    }
-    const std::uint32_t inverted = ~m;  // must be 0...01...1
-    return (inverted & (inverted + 1)) == 0;
+    return net::IsValidSubnetMask(net::Ipv4Address::FromNetworkOrder(mask));
 }
 
 bool IsMulticastAddress(Ipv4 address) {
-    const std::uint8_t first = Ipv4Octet(address, 0);
-    return first >= 225 && first <= 238;
+    return net::IsMulticastAddress(net::Ipv4Address::FromNetworkOrder(address));
 }
 
 }  // namespace vr6200

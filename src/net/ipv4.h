@@ -91,6 +91,42 @@ inline std::string FormatIpv4(Ipv4Address address) {
     return text;
 }
 
+// The address rules every layer applies to a unit's settings.
+
+constexpr bool IsLoopback(Ipv4Address address) {
+    return address.Octet(0) == 127;
+}
+
+// Usable as a unit's own address: not 0.0.0.0/8, not 127/8, not 224 and above.
+constexpr bool IsValidHostAddress(Ipv4Address address) {
+    const std::uint8_t first = address.Octet(0);
+    return first != 0 && first != 127 && first < 224;
+}
+
+// Non-zero, one-bits contiguous from the top, the two lowest bits zero.
+constexpr bool IsValidSubnetMask(Ipv4Address mask) {
+    const std::uint32_t m = mask.ToHostOrder();
+    if (m == 0 || (m & 3u) != 0) {
+        return false;
+    }
+    const std::uint32_t inverted = ~m;  // must be 0...01...1
+    return (inverted & (inverted + 1)) == 0;
+}
+
+// A valid host address whose host part under `mask` is neither all zeros
+// (the network) nor all ones (the broadcast).
+constexpr bool IsHostWithinMask(Ipv4Address address, Ipv4Address mask) {
+    const std::uint32_t inverted = ~mask.ToHostOrder();
+    const std::uint32_t host = address.ToHostOrder() & inverted;
+    return host != 0 && host != inverted && IsValidHostAddress(address);
+}
+
+// The multicast range the units accept: first octet 225 to 238.
+constexpr bool IsMulticastAddress(Ipv4Address address) {
+    const std::uint8_t first = address.Octet(0);
+    return first >= 225 && first <= 238;
+}
+
 }  // namespace vr6200::net
 
 template <>

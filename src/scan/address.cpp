@@ -32,26 +32,20 @@ std::string FormatIpv4(Ipv4 address) {
 }
 
 bool IsLoopback(Ipv4 address) {
-    return (address >> 24) == 127;
+    return net::IsLoopback(net::Ipv4Address::FromHostOrder(address));
 }
 
 bool IsValidHostAddress(Ipv4 address) {
-    const Ipv4 first_octet = address >> 24;
-    return first_octet != 0 && first_octet != 127 && address < 0xE0000000u;
+    return net::IsValidHostAddress(net::Ipv4Address::FromHostOrder(address));
 }
 
 bool IsValidSubnetMask(Ipv4 mask) {
-    if (mask == 0 || (mask & 0x3u) != 0) {
-        return false;
-    }
-    // A run of ones from the top: the inverted mask plus one is a power of two.
-    const Ipv4 inverted = ~mask;
-    return (inverted & (inverted + 1)) == 0;
+    return net::IsValidSubnetMask(net::Ipv4Address::FromHostOrder(mask));
 }
 
 bool IsHostWithinMask(Ipv4 address, Ipv4 mask) {
-    const Ipv4 host = address & ~mask;
-    return host != 0 && host != ~mask && IsValidHostAddress(address);
+    return net::IsHostWithinMask(net::Ipv4Address::FromHostOrder(address),
+                                 net::Ipv4Address::FromHostOrder(mask));
 }
 
 namespace {
