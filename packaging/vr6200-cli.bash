@@ -26,7 +26,7 @@ _vr6200_cli()
     _init_completion -s || return
 
     local global_opts="-C --workdir --broadcast --udp-port --bind --connect-to
-        --loopback-only --password --no-prompt --force --json --help --version"
+        --loopback-only --password --no-prompt --same-credentials --force --json --help --version"
     local commands="systems new show upload download clock passwd station-passwd
         scan netset assign set get export import check backups restore diff report"
 

@@ -28,6 +28,12 @@ namespace {
 constexpr char kCloseDuringRun[] =
     "Units are being updated. Close the program when the running units are done?";
 
+// The credential questions of the runs: the hand-over and its dialogs.
+struct RunCredentials {
+    http::CredentialHandOver& hand_over;
+    QtCredentialPresenter& presenter;
+};
+
 // The progress window of a run, with the main frame disabled while it lasts.
 // Disabling the frame disables its child windows as well, so the window (and
 // any message shown meanwhile) stands on its own.
@@ -35,8 +41,8 @@ class BusyWindow {
   public:
     BusyWindow(QWidget* frame, const QString& text, bool on_top, int unit_count, System& system,
                commands::StopRequest& stop, QPointer<DlgRunProgress>& shown,
-               QtCredentialPrompt& prompt)
-        : frame_(frame), feed_(system, stop), prompt_(prompt) {
+               RunCredentials credentials)
+        : frame_(frame), feed_(system, stop), credentials_(credentials) {
         message_ = std::make_unique<DlgRunProgress>(text, nullptr);
         QObject::connect(message_.get(), &DlgRunProgress::StopClicked, &feed_,
                          [this] { feed_.RequestStop(); });
@@ -54,15 +60,17 @@ class BusyWindow {
         message_->repaint();
         shown = message_.get();
         // The units' questions for credentials come above this window.
-        prompt_.BeginRun(
-            [this](const std::string& server, int port) { return feed_.Describe(server, port); },
-            message_.get());
+        credentials_.presenter.SetAbove(message_.get());
+        credentials_.hand_over.BeginRun([this](const std::string& server, int port) {
+            return feed_.Describe(server, port).toStdString();
+        });
         if (frame_) {
             frame_->setEnabled(false);
         }
     }
     ~BusyWindow() {
-        prompt_.EndRun();
+        credentials_.hand_over.EndRun();
+        credentials_.presenter.SetAbove(nullptr);
         feed_.Flush();
         if (frame_) {
             frame_->setEnabled(true);
@@ -77,7 +85,7 @@ class BusyWindow {
   private:
     QPointer<QWidget> frame_;
     TransferProgressFeed feed_;
-    QtCredentialPrompt& prompt_;
+    RunCredentials credentials_;
     std::unique_ptr<DlgRunProgress> message_;
 };
 
@@ -92,7 +100,7 @@ class BusyObserver : public commands::RunObserver {
         System& system;
         commands::StopRequest& stop;
         QPointer<DlgRunProgress>& shown;
-        QtCredentialPrompt& prompt;
+        RunCredentials credentials;
     };
 
     BusyObserver(Window window, bool& running, R6200App& app,
@@ -108,7 +116,7 @@ class BusyObserver : public commands::RunObserver {
         window_.stop.Reset();
         busy_ = std::make_unique<BusyWindow>(window_.frame, MessageText(heading), window_.on_top,
                                              unit_count, window_.system, window_.stop,
-                                             window_.shown, window_.prompt);
+                                             window_.shown, window_.credentials);
     }
     // From the worker threads: the feed only queues.
     void UnitStarted(int number, const std::string& /*name*/) override {
@@ -151,8 +159,9 @@ bool MakeTransferEnvironment(const AppOptions& options, http::TransferEnvironmen
 DesktopCommands::DesktopCommands(R6200App& app, FilesSystemDocument& document,
                                  http::TransferEnvironment environment)
     : app_(app), document_(document), environment_(std::move(environment)) {
-    prompt_ = std::make_shared<QtCredentialPrompt>();
-    environment_.http.prompt = prompt_;
+    presenter_ = std::make_shared<QtCredentialPresenter>();
+    hand_over_ = std::make_shared<http::CredentialHandOver>(presenter_);
+    environment_.http.prompt = hand_over_;
     environment_.pump = [] { QApplication::processEvents(QEventLoop::AllEvents); };
     document_.Document().update_all_views = [this] { RefreshViews(); };
     connect(&app_, &R6200App::SystemReplaced, this, &DesktopCommands::RefreshViews);
@@ -218,7 +227,7 @@ commands::RunControl DesktopCommands::Control(QWidget* frame, commands::RunObser
 }
 
 void DesktopCommands::Upload(QWidget* frame) {
-    prompt_->SetDialogParent(frame);
+    presenter_->SetDialogParent(frame);
     if (ShowMessage(frame, MessageText(messages::MessageId::kUploadQuestion), MsgIcon::Question,
                     MsgButtons::YesNo,
                     MessageText(messages::MessageId::kUploadTitle)) != MsgAnswer::Yes ||
@@ -227,7 +236,8 @@ void DesktopCommands::Upload(QWidget* frame) {
     }
     QtSaveDialog save_dialog(frame);
     BusyObserver busy(
-        BusyObserver::Window{frame, true, document_.GetSystem(), stop_, progress_, *prompt_},
+        BusyObserver::Window{
+            frame, true, document_.GetSystem(), stop_, progress_, {*hand_over_, *presenter_}},
         running_, app_, [this] { FollowDocument(); });
     commands::RunControl control = Control(frame, busy);
     // What the units hold is kept first; what they took is read back.
@@ -258,7 +268,7 @@ void DesktopCommands::Upload(QWidget* frame) {
 }
 
 void DesktopCommands::Download(QWidget* frame) {
-    prompt_->SetDialogParent(frame);
+    presenter_->SetDialogParent(frame);
     if (ShowMessage(frame, MessageText(messages::MessageId::kDownloadQuestion), MsgIcon::Question,
                     MsgButtons::YesNo,
                     MessageText(messages::MessageId::kDownloadTitle)) != MsgAnswer::Yes) {
@@ -266,7 +276,8 @@ void DesktopCommands::Download(QWidget* frame) {
     }
     QtSaveDialog save_dialog(frame);
     BusyObserver busy(
-        BusyObserver::Window{frame, true, document_.GetSystem(), stop_, progress_, *prompt_},
+        BusyObserver::Window{
+            frame, true, document_.GetSystem(), stop_, progress_, {*hand_over_, *presenter_}},
         running_, app_, [this] {
             FollowDocument();
             emit SystemDetaching();
@@ -295,7 +306,7 @@ void DesktopCommands::Download(QWidget* frame) {
 }
 
 void DesktopCommands::PasswordChange(QWidget* frame) {
-    prompt_->SetDialogParent(frame);
+    presenter_->SetDialogParent(frame);
     System& system = document_.GetSystem();
     const commands::PasswordValues before = commands::CurrentPasswordValues(system);
     DlgChangePasswd dialog(system, frame);
@@ -303,7 +314,8 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
         return;
     }
     BusyObserver busy(
-        BusyObserver::Window{frame, false, document_.GetSystem(), stop_, progress_, *prompt_},
+        BusyObserver::Window{
+            frame, false, document_.GetSystem(), stop_, progress_, {*hand_over_, *presenter_}},
         running_, app_);
     const commands::PasswordChangeResult result =
         commands::ChangePasswords(document_.Document(), before, environment_, Control(frame, busy));
@@ -316,13 +328,14 @@ void DesktopCommands::PasswordChange(QWidget* frame) {
 }
 
 void DesktopCommands::ClockSetting(QWidget* frame) {
-    prompt_->SetDialogParent(frame);
+    presenter_->SetDialogParent(frame);
     DlgTime dialog(frame);
     if (RunDialog(dialog) != QDialog::Accepted) {
         return;
     }
     BusyObserver busy(
-        BusyObserver::Window{frame, false, document_.GetSystem(), stop_, progress_, *prompt_},
+        BusyObserver::Window{
+            frame, false, document_.GetSystem(), stop_, progress_, {*hand_over_, *presenter_}},
         running_, app_);
     const commands::RunResult result =
         commands::SetClocks(document_.GetSystem(), environment_, Control(frame, busy));

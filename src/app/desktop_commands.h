@@ -13,6 +13,7 @@
 #include "app/app_options.h"
 #include "commands/transfer.h"
 #include "dialogs/dlg_run_progress.h"
+#include "http/credential_prompt.h"
 #include "http/exchange_transfer.h"
 
 class QWidget;
@@ -20,7 +21,7 @@ class QWidget;
 namespace vr6200::app {
 
 class FilesSystemDocument;
-class QtCredentialPrompt;
+class QtCredentialPresenter;
 class R6200App;
 
 // The HTTP side of the command line: --connect-to rules and --loopback-only.
@@ -47,7 +48,9 @@ class DesktopCommands : public QObject {
 
     // What the runs use; tests shorten time-outs or watch the pump here.
     http::TransferEnvironment& Environment() { return environment_; }
-    QtCredentialPrompt& Prompt() { return *prompt_; }
+    // The questions for credentials that units refuse, and their dialogs.
+    http::CredentialHandOver& Credentials() { return *hand_over_; }
+    QtCredentialPresenter& Prompt() { return *presenter_; }
     // What the last command that worked on the units gave.
     const commands::RunResult& LastResult() const { return last_result_; }
     // Whether an upload keeps what the units hold first (a snapshot) and
@@ -83,7 +86,8 @@ class DesktopCommands : public QObject {
     R6200App& app_;
     FilesSystemDocument& document_;
     http::TransferEnvironment environment_;
-    std::shared_ptr<QtCredentialPrompt> prompt_;
+    std::shared_ptr<QtCredentialPresenter> presenter_;
+    std::shared_ptr<http::CredentialHandOver> hand_over_;
     commands::RunResult last_result_;
     QPointer<DlgRunProgress> progress_;
     bool snapshot_ = true;

@@ -29,6 +29,10 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--no-prompt", options.no_prompt,
                  "Never ask on the terminal; a unit that refuses the credentials fails");
+    app.add_flag("--same-credentials", options.same_credentials,
+                 "The system name and password typed for a unit that refuses the credentials "
+                 "serve the other units that refuse in the same run too (a unit that refuses "
+                 "them is asked again)");
     app.add_flag("--json", options.json, "Print the result as JSON");
     app.add_flag("--force", options.force,
                  "Save (and upload) a system even though some of its unit files could not be "

@@ -30,6 +30,9 @@ struct GlobalOptions {
     bool loopback_only = false;
     std::optional<std::string> password;
     bool no_prompt = false;
+    // What the user types for a refusing unit serves the other units that
+    // ask in the same run as well.
+    bool same_credentials = false;
     bool json = false;
     // Saves go ahead although unit files of the system were not applied.
     bool force = false;

@@ -1,6 +1,7 @@
 #include "cli/http_setup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "http/credential_prompt.h"
@@ -10,35 +11,48 @@ namespace vr6200::cli {
 
 namespace {
 
-// Asks for the system name and password a refusing unit wants.
-class TerminalPrompt : public http::CredentialPrompt {
+// Shows a refusing unit's question on the terminal: the system name (with
+// echo, empty keeps the preset), then the password without echo.
+class TerminalPresenter : public http::CredentialPresenter {
   public:
-    explicit TerminalPrompt(Terminal& terminal) : terminal_(terminal) {}
+    TerminalPresenter(Terminal& terminal, bool for_others)
+        : terminal_(terminal), for_others_(for_others) {}
 
-    Answer Ask(const std::string& server, int port, std::string& user,
-               std::string& password) override {
-        const std::string unit = server + ":" + std::to_string(port);
-        std::optional<std::string> name =
-            terminal_.ReadLine("Unit " + unit + " refused. System name [" + user + "]: ");
-        if (!name) {
-            return Answer::Cancel;
+    void Show(const http::CredentialQuestion& question, Answered answered) override {
+        http::CredentialReply reply;
+        const std::string unit = question.server + ":" + std::to_string(question.port);
+        const std::string who = question.unit.empty() ? "Unit " + unit : question.unit;
+        const int waiting = waiting_.load();
+        const std::string line =
+            (waiting > 0 ? "(" + std::to_string(waiting) + " more unit(s) waiting to ask)\n" : "") +
+            who + " refused. System name [" + question.user + "]: ";
+        std::optional<std::string> name = terminal_.ReadLine(line);
+        std::optional<std::string> secret;
+        if (name)
+            secret = terminal_.ReadSecret("Password: ");
+        if (name && secret) {
+            reply.answer = http::CredentialPrompt::Answer::Ok;
+            reply.user = name->empty() ? question.user : *name;
+            reply.password = *secret;
+            reply.for_others = for_others_;
         }
-        std::optional<std::string> secret = terminal_.ReadSecret("Password: ");
-        if (!secret) {
-            return Answer::Cancel;
-        }
-        if (!name->empty()) {
-            user = *name;
-        }
-        password = *secret;
-        return Answer::Ok;
+        answered(reply);
     }
+    void SetWaiting(int waiting) override { waiting_.store(waiting); }
 
   private:
     Terminal& terminal_;
+    const bool for_others_;
+    std::atomic<int> waiting_{0};
 };
 
 }  // namespace
+
+std::shared_ptr<http::CredentialPresenter> TerminalCredentials(Context& context) {
+    if (!context.CanPrompt())
+        return nullptr;
+    return std::make_shared<TerminalPresenter>(context.Term(), context.Options().same_credentials);
+}
 
 bool CheckConnectToRules(Context& context) {
     for (const std::string& text : context.Options().connect_to) {
@@ -81,12 +95,7 @@ bool HttpSettings(Context& context, http::HttpOptions& options) {
             http::HttpOptions::DefaultSleep(std::min(pause, cap));
         };
     }
-    if (context.CanPrompt()) {
-        options.prompt = std::make_shared<http::SerializedPrompt>(
-            std::make_shared<TerminalPrompt>(context.Term()));
-    } else {
-        options.prompt = std::make_shared<http::CancelPrompt>();
-    }
+    options.prompt = std::make_shared<http::CredentialHandOver>(TerminalCredentials(context));
     return true;
 }
 

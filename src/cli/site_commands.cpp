@@ -240,7 +240,8 @@ class DiffSide {
             return kExitBadInput;
         }
         std::string failures;
-        http::DownloadAll(system_, environment, failures);
+        // Only looks: a unit that took other credentials keeps them.
+        http::DownloadAll(system_, environment, failures, http::UnitCredentials::kLeaveAsFound);
         if (!failures.empty()) {
             context.Message(messages::English({messages::MessageId::kConnectionFailureHeader, {}}) +
                             "\n" + failures);

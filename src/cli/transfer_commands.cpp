@@ -18,6 +18,7 @@
 #include "commands/maintenance.h"
 #include "commands/transfer.h"
 #include "files/system_file.h"
+#include "http/credential_prompt.h"
 #include "http/exchange_transfer.h"
 #include "messages/messages.h"
 
@@ -81,7 +82,7 @@ class TransferProgress {
             FormatSeconds(std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)));
     }
 
-    // Around a credential prompt, on the asking worker's thread.
+    // Around a credential question, on the asking worker's thread.
     void PausePrompt() {
         std::lock_guard lock(mutex_);
         ++prompts_waiting_;
@@ -92,6 +93,9 @@ class TransferProgress {
         --prompts_waiting_;
         last_drawn_ = std::chrono::steady_clock::now() - kRedrawInterval;
     }
+
+    // The run's credential questions (set once, before the run).
+    std::shared_ptr<http::CredentialHandOver> credentials;
 
   private:
     std::mutex mutex_;  // the line and its state; `done_` counts without it
@@ -106,25 +110,24 @@ class TransferProgress {
     std::chrono::steady_clock::time_point last_drawn_;
 };
 
-// Takes the progress line away while the prompt it wraps asks.
-class ProgressPausingPrompt : public http::CredentialPrompt {
+// Takes the progress line away while the question it wraps is shown.
+class ProgressPausingPresenter : public http::CredentialPresenter {
   public:
-    ProgressPausingPrompt(std::shared_ptr<http::CredentialPrompt> inner, TransferProgress& progress)
+    ProgressPausingPresenter(std::shared_ptr<http::CredentialPresenter> inner,
+                             TransferProgress& progress)
         : inner_(std::move(inner)), progress_(progress) {}
 
-    Answer Ask(const std::string& server, int port, std::string& user,
-               std::string& password) override {
-        if (!inner_) {
-            return Answer::Cancel;
-        }
+    void Show(const http::CredentialQuestion& question, Answered answered) override {
         progress_.PausePrompt();
-        const Answer answer = inner_->Ask(server, port, user, password);
-        progress_.ResumePrompt();
-        return answer;
+        inner_->Show(question, [this, answered](const http::CredentialReply& reply) {
+            progress_.ResumePrompt();
+            answered(reply);
+        });
     }
+    void SetWaiting(int waiting) override { inner_->SetWaiting(waiting); }
 
   private:
-    std::shared_ptr<http::CredentialPrompt> inner_;
+    std::shared_ptr<http::CredentialPresenter> inner_;
     TransferProgress& progress_;
 };
 
@@ -133,12 +136,21 @@ class ProgressObserver : public commands::RunObserver {
   public:
     explicit ProgressObserver(TransferProgress& progress) : progress_(progress) {}
 
+    // Each run of units answers its credential questions afresh.
     void RunStarted(messages::MessageId heading, int unit_count) override {
+        if (progress_.credentials) {
+            progress_.credentials->BeginRun(nullptr);
+        }
         progress_.Start(messages::English({heading, {}}), unit_count);
     }
     void UnitStarted(int /*number*/, const std::string& /*name*/) override {}
     void UnitEnded(const commands::UnitResult& /*unit*/) override { progress_.UnitDone(); }
-    void RunFinished() override { progress_.Stop(); }
+    void RunFinished() override {
+        progress_.Stop();
+        if (progress_.credentials) {
+            progress_.credentials->EndRun();
+        }
+    }
 
   private:
     TransferProgress& progress_;
@@ -152,8 +164,10 @@ std::optional<http::TransferEnvironment> MakeEnvironment(Context& context,
     if (!HttpSettings(context, environment.http)) {
         return std::nullopt;
     }
-    environment.http.prompt =
-        std::make_shared<ProgressPausingPrompt>(environment.http.prompt, progress);
+    std::shared_ptr<http::CredentialPresenter> terminal = TerminalCredentials(context);
+    progress.credentials = std::make_shared<http::CredentialHandOver>(
+        terminal ? std::make_shared<ProgressPausingPresenter>(terminal, progress) : nullptr);
+    environment.http.prompt = progress.credentials;
     environment.pump = [&progress] { progress.Draw(); };
     return environment;
 }

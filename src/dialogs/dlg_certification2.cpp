@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 
 #include "dialogs/dialog_runner.h"
 #include "dialogs/dlg_save.h"
@@ -65,96 +63,45 @@ void DlgCertification2::SetWaiting(int waiting) {
     waiting_->setVisible(waiting > 0);
 }
 
-// One worker's question and, once the user has answered, the answer.
-struct QtCredentialPrompt::Question {
-    std::string server;
-    int port = 0;
-    std::string user;
-    std::string password;
+QtCredentialPresenter::QtCredentialPresenter(QWidget* dialog_parent)
+    : dialog_parent_(dialog_parent) {}
 
-    std::mutex mutex;
-    std::condition_variable answered_signal;
-    bool answered = false;
-    Answer answer = Answer::Failed;
-
-    void Answered(Answer result, const std::string& new_user, const std::string& new_password) {
-        std::lock_guard lock(mutex);
-        if (result == Answer::Ok) {
-            user = new_user;
-            password = new_password;
-        }
-        answer = result;
-        answered = true;
-        answered_signal.notify_all();
-    }
-};
-
-QtCredentialPrompt::QtCredentialPrompt(QWidget* dialog_parent) : dialog_parent_(dialog_parent) {}
-
-void QtCredentialPrompt::BeginRun(UnitNamer namer, QWidget* above) {
-    namer_ = std::move(namer);
-    above_ = above;
-    for_others_.reset();
-    answered_for_others_.clear();
+bool QtCredentialPresenter::KeepsTurning() const {
+    return QThread::currentThread() == thread();
 }
 
-void QtCredentialPrompt::EndRun() {
-    namer_ = nullptr;
-    above_ = nullptr;
-    for_others_.reset();
-    answered_for_others_.clear();
+void QtCredentialPresenter::Turn() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-http::CredentialPrompt::Answer QtCredentialPrompt::Ask(const std::string& server, int port,
-                                                       std::string& user, std::string& password) {
-    auto question = std::make_shared<Question>();
-    question->server = server;
-    question->port = port;
-    question->user = user;
-    question->password = password;
-
-    if (QThread::currentThread() == thread()) {
-        ShowModal(question);  // answered before it returns
-    } else {
-        // A queued call runs when the waiting user-interface thread pumps its
-        // events (the run's driver does every few milliseconds).
-        {
-            std::lock_guard lock(handed_over_mutex_);
-            handed_over_.push_back(question);
-        }
-        if (!QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection)) {
-            std::lock_guard lock(handed_over_mutex_);
-            handed_over_.erase(std::find(handed_over_.begin(), handed_over_.end(), question));
-            return Answer::Failed;
-        }
-    }
-    std::unique_lock lock(question->mutex);
-    question->answered_signal.wait(lock, [&] { return question->answered; });
-    if (question->answer == Answer::Ok) {
-        user = question->user;
-        password = question->password;
-    }
-    return question->answer;
+void QtCredentialPresenter::SetWaiting(int waiting) {
+    waiting_.store(waiting);
+    // Shown from the events, so that the dialog takes the latest count.
+    QMetaObject::invokeMethod(this, "ShowWaiting", Qt::QueuedConnection);
 }
 
-void QtCredentialPrompt::TakeHandedOver() {
-    std::deque<std::shared_ptr<Question>> taken;
-    {
-        std::lock_guard lock(handed_over_mutex_);
-        taken.swap(handed_over_);
-    }
-    for (const std::shared_ptr<Question>& question : taken) {
-        Enqueue(question);
+void QtCredentialPresenter::ShowWaiting() {
+    if (shown_) {
+        shown_->SetWaiting(waiting_.load());
     }
 }
 
-DlgCertification2* QtCredentialPrompt::MakeDialog(const Question& question, QWidget* parent) {
+http::CredentialReply QtCredentialPresenter::ReplyOf(const DlgCertification2& dialog, bool ok) {
+    http::CredentialReply reply;
+    reply.answer = ok ? http::CredentialPrompt::Answer::Ok : http::CredentialPrompt::Answer::Cancel;
+    reply.user = ToLatin1(dialog.NameField()->text());
+    reply.password = ToLatin1(dialog.PasswordField()->text());
+    reply.for_others = ok && dialog.UseForOthersBox()->isChecked();
+    return reply;
+}
+
+DlgCertification2* QtCredentialPresenter::MakeDialog(const http::CredentialQuestion& question,
+                                                     QWidget* parent) {
     auto* dialog =
         new DlgCertification2(FromLatin1(question.server), question.port, FromLatin1(question.user),
                               FromLatin1(question.password), parent);
-    if (namer_) {
-        dialog->SetUnit(namer_(question.server, question.port));
-    }
+    dialog->SetUnit(QString::fromStdString(question.unit));
+    dialog->SetWaiting(waiting_.load());
     if (!parent && dialog_parent_) {
         QRect rect(QPoint(0, 0), dialog->sizeHint());
         rect.moveCenter(dialog_parent_->geometry().center());
@@ -163,63 +110,62 @@ DlgCertification2* QtCredentialPrompt::MakeDialog(const Question& question, QWid
     return dialog;
 }
 
-void QtCredentialPrompt::ShowModal(const std::shared_ptr<Question>& question) {
-    // The main frame is disabled during a run; the dialog stands on its own.
-    std::unique_ptr<DlgCertification2> dialog(MakeDialog(*question, above_));
-    ++open_dialogs_;
-    const int result = RunDialog(*dialog);
-    --open_dialogs_;
-    question->Answered(result == QDialog::Accepted ? Answer::Ok : Answer::Cancel,
-                       ToLatin1(dialog->NameField()->text()),
-                       ToLatin1(dialog->PasswordField()->text()));
-}
-
-void QtCredentialPrompt::Enqueue(const std::shared_ptr<Question>& question) {
-    queue_.push_back(question);
-    if (shown_) {
-        shown_->SetWaiting(Waiting());
+void QtCredentialPresenter::Show(const http::CredentialQuestion& question, Answered answered) {
+    if (QThread::currentThread() == thread()) {
+        // The main frame is disabled during a run; the dialog stands on its own.
+        std::unique_ptr<DlgCertification2> dialog(MakeDialog(question, above_));
+        ++open_dialogs_;
+        shown_ = dialog.get();
+        const int result = RunDialog(*dialog);
+        shown_ = nullptr;
+        --open_dialogs_;
+        answered(ReplyOf(*dialog, result == QDialog::Accepted));
         return;
     }
-    ShowNext();
+    // A queued call runs when the waiting user-interface thread pumps its
+    // events (the run's driver does every few milliseconds).
+    {
+        std::lock_guard lock(handed_over_mutex_);
+        handed_over_.push_back({question, answered});
+    }
+    if (!QMetaObject::invokeMethod(this, "TakeHandedOver", Qt::QueuedConnection)) {
+        {
+            std::lock_guard lock(handed_over_mutex_);
+            handed_over_.pop_back();
+        }
+        http::CredentialReply failed;
+        failed.answer = http::CredentialPrompt::Answer::Failed;
+        answered(failed);
+    }
 }
 
-void QtCredentialPrompt::ShowNext() {
-    while (!queue_.empty()) {
-        std::shared_ptr<Question> question = queue_.front();
-        queue_.pop_front();
-        const std::pair<std::string, int> unit(question->server, question->port);
-        if (for_others_ && answered_for_others_.insert(unit).second) {
-            // Answered once for the other units; asked again, the unit gets
-            // the dialog (those credentials did not do for it).
-            question->Answered(Answer::Ok, for_others_->first, for_others_->second);
-            continue;
-        }
-        // Above the run's window, which stays on top, and one at a time.
-        DlgCertification2* dialog = MakeDialog(*question, above_);
-        dialog->SetWaiting(Waiting());
+void QtCredentialPresenter::TakeHandedOver() {
+    std::deque<Question> taken;
+    {
+        std::lock_guard lock(handed_over_mutex_);
+        taken.swap(handed_over_);
+    }
+    for (Question& question : taken) {
+        // Above the run's window, which stays on top; one at a time, as the
+        // hand-over asks.
+        DlgCertification2* dialog = MakeDialog(question.question, above_);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         if (above_) {
             dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
         }
         ++open_dialogs_;
         shown_ = dialog;
-        connect(dialog, &QDialog::finished, this, [this, question, dialog, unit](int result) {
-            --open_dialogs_;
-            shown_ = nullptr;
-            const std::string user = ToLatin1(dialog->NameField()->text());
-            const std::string password = ToLatin1(dialog->PasswordField()->text());
-            const bool ok = result == QDialog::Accepted;
-            if (ok && dialog->UseForOthersBox()->isChecked()) {
-                for_others_.emplace(user, password);
-                answered_for_others_.insert(unit);
-            }
-            question->Answered(ok ? Answer::Ok : Answer::Cancel, user, password);
-            ShowNext();
-        });
+        connect(dialog, &QDialog::finished, this,
+                [this, dialog, answered = std::move(question.answered)](int result) {
+                    --open_dialogs_;
+                    if (shown_ == dialog) {
+                        shown_ = nullptr;
+                    }
+                    answered(ReplyOf(*dialog, result == QDialog::Accepted));
+                });
         ShowDialog(*dialog);
         dialog->raise();
         dialog->activateWindow();
-        return;
     }
 }
 

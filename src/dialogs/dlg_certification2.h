@@ -7,14 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <atomic>
 #include <deque>
-#include <functional>
-#include <memory>
 #include <mutex>
-#include <optional>
-#include <set>
-#include <string>
-#include <utility>
 
 #include "http/credential_prompt.h"
 
@@ -48,64 +43,53 @@ class DlgCertification2 : public QDialog {
     QCheckBox* use_for_others_;
 };
 
-// Shows DlgCertification2 on the user-interface thread for a worker thread
-// that asks, and waits for the answer. The dialogs are not modal, so that the
-// run's driver keeps pumping, but they come one at a time: units that ask
-// meanwhile wait in a queue, and each dialog says which unit asks and how
-// many wait. The user may answer once for all the units that ask after in
-// the same run. Asked on the user-interface thread itself, the dialog runs
-// modally. Must be created on the user-interface thread; it may be destroyed
-// only when no worker waits on it.
-class QtCredentialPrompt : public QObject, public http::CredentialPrompt {
+// Presents the credentials hand-over's questions as DlgCertification2. A
+// question from a worker thread is handed to the user-interface thread and
+// shown there without a modal loop, so that the run's pump keeps turning
+// while the worker waits; each dialog says which unit asks and how many
+// wait. A question asked on the user-interface thread itself runs modally.
+// Must be created on the user-interface thread; it may be destroyed only
+// when no question is open.
+class QtCredentialPresenter : public QObject, public http::CredentialPresenter {
     Q_OBJECT
   public:
-    // Names the unit at an address and port for the dialog.
-    using UnitNamer = std::function<QString(const std::string& server, int port)>;
+    explicit QtCredentialPresenter(QWidget* dialog_parent = nullptr);
 
-    explicit QtCredentialPrompt(QWidget* dialog_parent = nullptr);
-
-    Answer Ask(const std::string& server, int port, std::string& user,
-               std::string& password) override;
+    void Show(const http::CredentialQuestion& question, Answered answered) override;
+    void SetWaiting(int waiting) override;
+    bool KeepsTurning() const override;
+    void Turn() override;
 
     // The window the dialogs are centred on when no run window is given
     // (they are not its children: it is disabled while a run lasts).
     void SetDialogParent(QWidget* parent) { dialog_parent_ = parent; }
+    // The run's progress window, which the dialogs stand above while the
+    // run lasts (null between runs).
+    void SetAbove(QWidget* above) { above_ = above; }
 
-    // A run begins: the dialogs stand above `above` (its progress window,
-    // may be null) and name their unit through `namer` (may be null).
-    // Credentials kept for the other units are forgotten at both ends.
-    void BeginRun(UnitNamer namer, QWidget* above);
-    void EndRun();
-
-    // How many dialogs are open now (at most one) and how many questions
-    // wait behind it.
+    // How many dialogs are open now (at most one).
     int OpenDialogs() const { return open_dialogs_; }
-    int Waiting() const { return static_cast<int>(queue_.size()); }
 
   private:
-    struct Question;
-    // On the user-interface thread: queues the question, shows the next.
-    void Enqueue(const std::shared_ptr<Question>& question);
-    // Takes the questions the workers handed over (on this object's thread).
+    struct Question {
+        http::CredentialQuestion question;
+        Answered answered;
+    };
+    // Takes the question a worker handed over (on this object's thread).
     Q_INVOKABLE void TakeHandedOver();
-    void ShowNext();
-    DlgCertification2* MakeDialog(const Question& question, QWidget* parent);
-    void ShowModal(const std::shared_ptr<Question>& question);
+    Q_INVOKABLE void ShowWaiting();
+    DlgCertification2* MakeDialog(const http::CredentialQuestion& question, QWidget* parent);
+    static http::CredentialReply ReplyOf(const DlgCertification2& dialog, bool ok);
 
     QPointer<QWidget> dialog_parent_;
     QPointer<QWidget> above_;
-    UnitNamer namer_;
-    std::deque<std::shared_ptr<Question>> queue_;
-    // Questions from the workers, handed over under our own lock (one the
+    // The question from a worker, handed over under our own lock (one the
     // thread checkers see) rather than inside a queued call's captures.
     std::mutex handed_over_mutex_;
-    std::deque<std::shared_ptr<Question>> handed_over_;
+    std::deque<Question> handed_over_;
+    std::atomic<int> waiting_{0};
     QPointer<DlgCertification2> shown_;
     int open_dialogs_ = 0;
-    // What the user gave for the other units of this run, and the units that
-    // were answered with it (asked again, they get the dialog).
-    std::optional<std::pair<std::string, std::string>> for_others_;
-    std::set<std::pair<std::string, int>> answered_for_others_;
 };
 
 }  // namespace vr6200::app

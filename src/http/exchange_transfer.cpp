@@ -212,7 +212,8 @@ std::optional<int> DownloadedFileSlot(System& system, std::string_view file) {
     return slot;
 }
 
-int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures) {
+int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures,
+                UnitCredentials credentials) {
     TransferContext context = ContextFor(system, environment);
     SystemUnits all(system, environment.local_time);
     if (all.units.empty())
@@ -228,8 +229,8 @@ int DownloadAll(System& system, const TransferEnvironment& environment, std::str
     // very unit; workers only read the system here.
     std::vector<int> own_slot(all.slots.begin(), all.slots.end());
     FileCheck check = [&system](std::string_view file) { return DownloadedFileSlot(system, file); };
-    DownloadedFiles got =
-        DownloadAllUnits(all.units, check, system_name, system_stored, context, failures);
+    DownloadedFiles got = DownloadAllUnits(all.units, check, credentials, system_name,
+                                           system_stored, context, failures);
     for (size_t i = 0; i < got.files.size(); ++i) {
         // Anything but the unit's own file would overwrite another unit.
         if (!got.files[i].empty() && DownloadedFileSlot(system, got.files[i]) != own_slot[i]) {

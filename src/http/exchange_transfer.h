@@ -95,8 +95,10 @@ void UploadAll(System& system, const TransferEnvironment& environment, std::stri
 // thread, in slot order: the valid files, and for each unit that failed its
 // file as the model held it, so that it keeps its part of that data. Units
 // that accepted only other credentials are given the system's name and
-// password. Returns how many valid files were read.
-int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures);
+// password, unless `credentials` leaves them as found (a download that only
+// looks). Returns how many valid files were read.
+int DownloadAll(System& system, const TransferEnvironment& environment, std::string& failures,
+                UnitCredentials credentials = UnitCredentials::kAdoptSystems);
 
 // The slot a downloaded body names when it is a configuration file: it starts
 // with the two lines of the file header, has a [header] section and a

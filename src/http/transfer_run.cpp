@@ -212,8 +212,9 @@ void SetClockAllUnits(const std::vector<TransferUnit*>& units, const TransferCon
 }
 
 DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const FileCheck& check,
-                                 const std::string& system_name, const std::string& system_stored,
-                                 const TransferContext& context, std::string& failures) {
+                                 UnitCredentials credentials, const std::string& system_name,
+                                 const std::string& system_stored, const TransferContext& context,
+                                 std::string& failures) {
     DownloadedFiles result;
     result.files.resize(units.size());
     result.other_credentials.assign(units.size(), false);
@@ -245,7 +246,7 @@ DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const 
                     reason = FailureReason::kNoValidFile;
                 }
             }
-            if (other) {
+            if (other && credentials == UnitCredentials::kAdoptSystems) {
                 // The unit adopts the system's credentials; the model's unit
                 // takes them after its file has been read.
                 std::string name = unit.SystemName();

@@ -105,14 +105,26 @@ struct DownloadedFiles {
 // file names when it is a configuration file, nothing when it is not.
 using FileCheck = std::function<std::optional<int>(std::string_view file)>;
 
+// What a download does to a unit that accepted only other credentials (the
+// defaults, or what the user typed).
+enum class UnitCredentials {
+    // The unit is then sent the system's name and stored password: the
+    // Download operation, after which the units hold the system's.
+    kAdoptSystems,
+    // Nothing is sent to the unit but the download: snapshots, read-backs
+    // and comparisons only look, they never change a unit.
+    kLeaveAsFound,
+};
+
 // Downloads every unit's file at once, one worker per unit. A body that
 // `check` refuses, or that names the same slot as another unit's, fails its
-// unit ("sent no valid file"). A unit that took only other credentials is
-// then sent the system's name and stored password (`system_name`,
-// `system_stored`). The model is not read here: its units only take the
-// credentials that worked.
+// unit ("sent no valid file"). With kAdoptSystems a unit that took only
+// other credentials is then sent the system's name and stored password
+// (`system_name`, `system_stored`). The model is not read here: its units
+// only take the credentials that worked.
 DownloadedFiles DownloadAllUnits(const std::vector<TransferUnit*>& units, const FileCheck& check,
-                                 const std::string& system_name, const std::string& system_stored,
-                                 const TransferContext& context, std::string& failures);
+                                 UnitCredentials credentials, const std::string& system_name,
+                                 const std::string& system_stored, const TransferContext& context,
+                                 std::string& failures);
 
 }  // namespace vr6200::http

@@ -118,7 +118,8 @@ http::DownloadedFiles DownloadAny(System& system, const FixedUnits& units,
     std::atomic<int> next{-1};
     http::FileCheck any = [&next](std::string_view) -> std::optional<int> { return next--; };
     std::string failures;
-    return http::DownloadAllUnits(units.units, any, system.GetSystemName(), system.GetPassword(),
+    return http::DownloadAllUnits(units.units, any, http::UnitCredentials::kLeaveAsFound,
+                                  system.GetSystemName(), system.GetPassword(),
                                   ContextFor(system, environment, &failed), failures);
 }
 
@@ -362,9 +363,9 @@ SnapshotResult TakeSnapshot(System& system, const fs::path& sys_path,
             return empty_body--;
         return http::DownloadedFileSlot(system, file);
     };
-    const http::DownloadedFiles got =
-        http::DownloadAllUnits(units.units, check, system.GetSystemName(), system.GetPassword(),
-                               ContextFor(system, environment, &failed), failures);
+    const http::DownloadedFiles got = http::DownloadAllUnits(
+        units.units, check, http::UnitCredentials::kLeaveAsFound, system.GetSystemName(),
+        system.GetPassword(), ContextFor(system, environment, &failed), failures);
     int saved = 0;
     for (size_t i = 0; i < units.units.size(); ++i) {
         UnitResult unit = ResultOf(*units.units[i]);

@@ -64,8 +64,9 @@ struct SnapshotResult {
 // driver, and keeps them as a new snapshot beside `sys_path`. A unit that
 // sends an empty file holds nothing to keep: it counts as saved (its problem
 // says kHeldNoFile) without a file in the snapshot. The model is
-// only read (on this thread, before the workers start). A snapshot where no
-// unit's file came is not kept. `environment.failed_units` and
+// only read (on this thread, before the workers start), and nothing on the
+// units changes: a unit that accepts only other credentials keeps them. A
+// snapshot where no unit's file came is not kept. `environment.failed_units` and
 // `unit_done` are not used: the results are returned.
 SnapshotResult TakeSnapshot(System& system, const std::filesystem::path& sys_path,
                             const http::TransferEnvironment& environment);
@@ -74,7 +75,8 @@ SnapshotResult TakeSnapshot(System& system, const std::filesystem::path& sys_pat
 // and compares it with the file the upload sent (written again now, on this
 // thread). The units keep a full file as sent; the only line that may differ
 // between two writings of one model is the header's `update` time, which the
-// comparison skips. One result per unit checked, in slot order.
+// comparison skips. Like a snapshot, it leaves the units' credentials as
+// found. One result per unit checked, in slot order.
 std::vector<UnitResult> VerifyUpload(System& system, const http::TransferEnvironment& environment,
                                      const http::UnitFailures& upload_failed);
 

@@ -909,15 +909,21 @@ TEST_F(DesktopRunTest, PasswordChangeWhoseSaveFailsSaysSoAndKeepsTheOldFolder) {
 
 TEST_F(DesktopRunTest, UnitRefusingTheSystemsCredentialsAsksTheUserFromItsWorker) {
     sim_->SetCredentials(1, "Plant", "other");
-    dialogs_.Then([](QDialog& dialog) {
-        auto& ask = dynamic_cast<DlgCertification2&>(dialog);
-        EXPECT_TRUE(ask.Prompt().contains("192.168.1.12"));
-        EXPECT_EQ(ask.NameField()->text(), QStringLiteral("VR-6200"));  // the defaults were tried
-        ask.NameField()->setText("Plant");
-        ask.PasswordField()->setText("other");
-        dialog.accept();
-        return dialog.result();
-    });
+    // Asked by the snapshot, which leaves the unit as it found it, and again
+    // by the upload.
+    for (int run = 0; run < 2; ++run) {
+        dialogs_.Then([this, run](QDialog& dialog) {
+            auto& ask = dynamic_cast<DlgCertification2&>(dialog);
+            EXPECT_TRUE(ask.Prompt().contains("192.168.1.12"));
+            EXPECT_EQ(ask.NameField()->text(),
+                      QStringLiteral("VR-6200"));  // the defaults were tried
+            EXPECT_EQ(sim_->Unit(1).password, "other") << run;
+            ask.NameField()->setText("Plant");
+            ask.PasswordField()->setText("other");
+            dialog.accept();
+            return dialog.result();
+        });
+    }
     boxes_.Answer(MsgAnswer::Yes);
     boxes_.Answer(MsgAnswer::Yes);  // without a snapshot of unit 3
     shell_->ConfigurationView()->UploadAction()->trigger();

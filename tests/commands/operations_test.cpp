@@ -13,7 +13,6 @@
 #include "files/document.h"
 #include "files/system_file.h"
 #include "files/test_folder.h"
-#include "http/credential_prompt.h"
 #include "model/system.h"
 #include "support/scripted_run.h"
 
@@ -73,7 +72,7 @@ class ScriptedOperations : public ::testing::Test {
         environment_.http.loopback_only = true;
         environment_.http.stall_timeout = test::kScriptedStallTimeout;
         environment_.http.sleep = [](std::chrono::milliseconds) {};
-        environment_.http.prompt = std::make_shared<http::CancelPrompt>();
+        environment_.http.prompt = nullptr;  // a refusing unit is not asked
     }
 
     files::TestFolder folder_;

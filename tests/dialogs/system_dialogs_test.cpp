@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <QTest>
+#include <QTimer>
 #include <thread>
 
 #include "app/gui_test.h"
@@ -191,16 +192,15 @@ TEST_F(SystemDialogsTest, ClockDialogShowsTheTimeInEnglishAndStopsItsTimerOnClos
     EXPECT_FALSE(dialog.TimerRunning());
 }
 
-// Units that ask at the same time wait in a queue: one dialog at a time,
-// naming its unit and how many wait; the answer given "for the other units"
-// answers those that ask after, but not the same unit again.
+// Units that ask at the same time wait in the hand-over's queue: one dialog
+// at a time, naming its unit and how many wait; the answer given "for the
+// other units" answers those that ask after, but not the same unit again.
 TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
-    QtCredentialPrompt prompt;
-    prompt.BeginRun(
-        [](const std::string& server, int port) {
-            return QStringLiteral("Unit of %1:%2").arg(QString::fromStdString(server)).arg(port);
-        },
-        nullptr);
+    auto presenter = std::make_shared<QtCredentialPresenter>();
+    http::CredentialHandOver prompt(presenter);
+    prompt.BeginRun([](const std::string& server, int port) {
+        return "Unit of " + server + ":" + std::to_string(port);
+    });
     struct Asked {
         std::string user = "VR-6200";
         std::string password = "old";
@@ -208,7 +208,7 @@ TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
     } first, second, third;
     std::thread a(
         [&] { first.answer = prompt.Ask("192.168.1.11", 80, first.user, first.password); });
-    ASSERT_TRUE(test::ProcessUntil([&] { return prompt.OpenDialogs() == 1; }));
+    ASSERT_TRUE(test::ProcessUntil([&] { return presenter->OpenDialogs() == 1; }));
     std::thread b(
         [&] { second.answer = prompt.Ask("192.168.1.12", 8080, second.user, second.password); });
     ASSERT_TRUE(test::ProcessUntil([&] { return prompt.Waiting() == 1; }));
@@ -224,7 +224,8 @@ TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
     ASSERT_EQ(open_dialogs().size(), 1u);
     DlgCertification2* dialog = open_dialogs()[0];
     EXPECT_EQ(dialog->Unit(), QStringLiteral("Unit of 192.168.1.11:80"));
-    EXPECT_EQ(dialog->WaitingText(), QStringLiteral("1 more unit(s) waiting to ask."));
+    EXPECT_TRUE(test::ProcessUntil(
+        [&] { return dialog->WaitingText() == QStringLiteral("1 more unit(s) waiting to ask."); }));
     EXPECT_EQ(dialog->NameField()->text(), QStringLiteral("VR-6200"));
     EXPECT_FALSE(dialog->UseForOthersBox()->isChecked());
     dialog->NameField()->setText("Plant");
@@ -239,6 +240,7 @@ TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
     dialog = open_dialogs()[0];
     EXPECT_EQ(dialog->Unit(), QStringLiteral("Unit of 192.168.1.12:8080"));
     EXPECT_TRUE(dialog->Prompt().contains("8080"));
+    EXPECT_TRUE(dialog->WaitingText().isEmpty());
     dialog->NameField()->setText("Plant");
     dialog->PasswordField()->setText("typed");
     dialog->UseForOthersBox()->setChecked(true);
@@ -275,7 +277,46 @@ TEST_F(SystemDialogsTest, CredentialQuestionsFromSeveralWorkersComeOneAtATime) {
     open_dialogs()[0]->reject();
     e.join();
     EXPECT_EQ(third.answer, http::CredentialPrompt::Answer::Cancel);
-    EXPECT_TRUE(test::ProcessUntil([&] { return prompt.OpenDialogs() == 0; }));
+    EXPECT_TRUE(test::ProcessUntil([&] { return presenter->OpenDialogs() == 0; }));
+}
+
+// A question asked on the user-interface thread while a worker's dialog is
+// open waits its turn with the events turning (the worker's dialog can still
+// be answered), then runs modally.
+TEST_F(SystemDialogsTest, CredentialQuestionOnTheUserInterfaceThreadWaitsItsTurnWithoutBlocking) {
+    auto presenter = std::make_shared<QtCredentialPresenter>();
+    http::CredentialHandOver prompt(presenter);
+    std::string worker_user = "VR-6200";
+    std::string worker_password = "old";
+    http::CredentialPrompt::Answer worker_answer = http::CredentialPrompt::Answer::Failed;
+    std::thread worker(
+        [&] { worker_answer = prompt.Ask("192.168.1.11", 80, worker_user, worker_password); });
+    ASSERT_TRUE(test::ProcessUntil([&] { return presenter->OpenDialogs() == 1; }));
+    QPointer<DlgCertification2> worker_dialog;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<DlgCertification2*>(widget); dialog && dialog->isVisible())
+            worker_dialog = dialog;
+    }
+    ASSERT_TRUE(worker_dialog);
+    // The user answers the worker's dialog while this thread waits.
+    QTimer::singleShot(0, worker_dialog, [worker_dialog] { worker_dialog->reject(); });
+    ScriptedDialogs modal;
+    ScopedDialogRunner runner(modal);
+    modal.Then([&](QDialog& dialog) {
+        auto& ask = dynamic_cast<DlgCertification2&>(dialog);
+        EXPECT_TRUE(ask.Prompt().contains("192.168.1.12"));
+        EXPECT_EQ(presenter->OpenDialogs(), 1);  // the worker's is gone
+        ask.PasswordField()->setText("typed");
+        dialog.accept();
+        return dialog.result();
+    });
+    std::string user = "VR-6200";
+    std::string password = "old";
+    EXPECT_EQ(prompt.Ask("192.168.1.12", 80, user, password), http::CredentialPrompt::Answer::Ok);
+    EXPECT_EQ(password, "typed");
+    EXPECT_EQ(modal.Runs(), 1);
+    worker.join();
+    EXPECT_EQ(worker_answer, http::CredentialPrompt::Answer::Cancel);
 }
 
 }  // namespace

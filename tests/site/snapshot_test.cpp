@@ -310,6 +310,52 @@ TEST_F(Snapshots, RestoreSendsTheSystemsCurrentCredentials) {
     EXPECT_EQ(unit.configuration.find(old_stored), std::string::npos);
 }
 
+// A snapshot and a read-back only look: a unit that takes only other
+// credentials than the system's (the defaults, or what the user typed) keeps
+// them, and nothing but downloads reaches it.
+TEST_F(Snapshots, SnapshotAndReadBackLeaveAUnitsOtherCredentialsAlone) {
+    using Reply = http::testing::ScriptedPrompt::Reply;
+    using Answer = http::CredentialPrompt::Answer;
+    const struct {
+        const char* what;
+        const char* name;
+        const char* password;
+        std::vector<Reply> typed;
+    } cases[] = {
+        {"the defaults", "VR-6200", http::testing::kDefaultPassword, {}},
+        {"typed",
+         "Other",
+         "typed",
+         {{Answer::Ok, "Other", "typed"}, {Answer::Ok, "Other", "typed"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartUnits();
+        sim_->SetCredentials(0, c.name, c.password);
+        auto prompt = std::make_shared<http::testing::ScriptedPrompt>(c.typed);
+        environment_.http.prompt = prompt;
+
+        const SnapshotResult snapshot = TakeSnapshot(system_, sys_path_, environment_);
+        EXPECT_TRUE(snapshot.Complete());
+        const std::vector<UnitResult> verified = VerifyUpload(system_, environment_, {});
+        ASSERT_EQ(verified.size(), 3u);
+        EXPECT_TRUE(verified[0].ok) << UnitResultLine(verified[0]);
+
+        const sim::WebUnitState unit = sim_->Unit(0);
+        EXPECT_EQ(unit.system_name, c.name);
+        EXPECT_EQ(unit.password, c.password);
+        EXPECT_EQ(unit.resets, 0);
+        for (const auto& request : unit.requests)
+            EXPECT_EQ(request.path.rfind("/file_upload.cgi", 0), std::string::npos);
+        // The model's unit still holds the system's credentials.
+        EXPECT_EQ(system_.GetExchange(1)->GetSystemName(), testing::kSystemName);
+        EXPECT_EQ(system_.GetExchange(1)->GetPassword(), system_.GetPassword());
+        if (!c.typed.empty()) {
+            EXPECT_EQ(prompt->asked(), 2u);  // once for the snapshot, once for the read-back
+        }
+    }
+}
+
 TEST(FirstDifference, SkipsOnlyTheWriteTimeOfTheHeader) {
     const std::string a = "X\r\nY\r\n\r\n[header]\r\nupdate=2026/01/01 00:00:00\r\nver=\r\n";
     const std::string b = "X\r\nY\r\n\r\n[header]\r\nupdate=2026/12/31 23:59:59\r\nver=\r\n";

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <thread>
 
-#include "http/credential_prompt.h"
 #include "http/transfer_driver.h"
 
 namespace vr6200::http {
@@ -128,46 +127,6 @@ TEST(FailureList, ConcurrentWorkersEachAddOneWholeLine) {
             FailureLine("EX-" + std::to_string(i), i, "192.168.1." + std::to_string(10 + i));
         EXPECT_NE(failures.find(line), std::string::npos) << line;
     }
-}
-
-}  // namespace
-}  // namespace vr6200::http
-
-namespace vr6200::http {
-namespace {
-
-// Counts how many questions are open at once.
-class OverlapPrompt : public CredentialPrompt {
-  public:
-    Answer Ask(const std::string&, int, std::string&, std::string&) override {
-        int now = ++open_;
-        int seen = most_.load();
-        while (now > seen && !most_.compare_exchange_weak(seen, now)) {
-        }
-        std::this_thread::sleep_for(2ms);
-        --open_;
-        return Answer::Cancel;
-    }
-    int most() const { return most_; }
-
-  private:
-    std::atomic<int> open_{0};
-    std::atomic<int> most_{0};
-};
-
-TEST(SerializedPrompt, AsksOneQuestionAtATime) {
-    auto inner = std::make_shared<OverlapPrompt>();
-    SerializedPrompt prompt(inner);
-    std::vector<std::unique_ptr<WorkerJob>> jobs;
-    for (int i = 0; i < 16; ++i) {
-        jobs.push_back(std::make_unique<FunctionJob>([&prompt] {
-            std::string user, password;
-            EXPECT_EQ(prompt.Ask("192.168.1.11", 80, user, password),
-                      CredentialPrompt::Answer::Cancel);
-        }));
-    }
-    RunWorkers(std::move(jobs), nullptr);
-    EXPECT_EQ(inner->most(), 1);
 }
 
 }  // namespace

@@ -170,7 +170,10 @@ TEST_F(TransferRun, StationPasswordRunResetsAndHandsOverTheSystemsCredentials) {
     EXPECT_EQ(second.system_name, "Office");
 }
 
-TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentials) {
+// The second unit takes only the defaults. The Download operation then gives
+// it the system's credentials; a download that only looks (a snapshot, a
+// read-back) leaves it as it was found.
+TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentialsOnlyWhenAsked) {
     for (size_t i = 0; i < 2; ++i) {
         std::string name = i == 0 ? "Office" : "VR-6200";
         std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
@@ -179,24 +182,43 @@ TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentials) {
                                     FakeEncode(name, pw), "[ex]\r\nname=unit" + std::to_string(i)),
                   1);
     }
-    std::vector<std::string> checked;
-    std::mutex checked_mutex;
-    FileCheck check = [&](std::string_view file) -> std::optional<int> {
-        std::lock_guard lock(checked_mutex);
-        checked.emplace_back(file);
-        return static_cast<int>(checked.size());
+    const struct {
+        UnitCredentials credentials;
+        const char* name_after;
+        int resets_after;
+    } cases[] = {
+        {UnitCredentials::kLeaveAsFound, "VR-6200", 0},
+        {UnitCredentials::kAdoptSystems, "Office", 1},
     };
-    DownloadedFiles got =
-        DownloadAllUnits(units_, check, "Office", "Office|pw", context_, failures_);
-    EXPECT_EQ(failures_, kUnreachable);
-    EXPECT_EQ(got.files,
-              (std::vector<std::string>{"[ex]\r\nname=unit0", "[ex]\r\nname=unit1", ""}));
-    EXPECT_EQ(got.other_credentials, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(checked.size(), 2u);
-    // The unit that took the defaults now holds the system's credentials.
-    auto second = sim_->Unit(1);
-    EXPECT_EQ(second.system_name, "Office");
-    EXPECT_EQ(second.resets, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name_after);
+        failures_.clear();
+        fakes_[1]->SetCredentials("Office", "Office|pw");
+        const size_t requests_before = sim_->Unit(1).requests.size();
+        std::vector<std::string> checked;
+        std::mutex checked_mutex;
+        FileCheck check = [&](std::string_view file) -> std::optional<int> {
+            std::lock_guard lock(checked_mutex);
+            checked.emplace_back(file);
+            return static_cast<int>(checked.size());
+        };
+        DownloadedFiles got = DownloadAllUnits(units_, check, c.credentials, "Office", "Office|pw",
+                                               context_, failures_);
+        EXPECT_EQ(failures_, kUnreachable);
+        EXPECT_EQ(got.files,
+                  (std::vector<std::string>{"[ex]\r\nname=unit0", "[ex]\r\nname=unit1", ""}));
+        EXPECT_EQ(got.other_credentials, (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(checked.size(), 2u);
+        auto second = sim_->Unit(1);
+        EXPECT_EQ(second.system_name, c.name_after);
+        EXPECT_EQ(second.resets, c.resets_after);
+        if (c.credentials == UnitCredentials::kLeaveAsFound) {
+            EXPECT_EQ(second.password, testing::kDefaultPassword);
+            // Nothing but reading: no write of any kind reached the unit.
+            for (size_t r = requests_before; r < second.requests.size(); ++r)
+                EXPECT_NE(second.requests[r].path, "/file_upload.cgi");
+        }
+    }
 }
 
 TEST_F(TransferRun, DownloadRefusesBodiesTheCheckRefusesAndSlotsNamedTwice) {
@@ -212,8 +234,8 @@ TEST_F(TransferRun, DownloadRefusesBodiesTheCheckRefusesAndSlotsNamedTwice) {
     context_.failed_units = &failed;
     // Both files name slot 5: neither counts.
     DownloadedFiles twice = DownloadAllUnits(
-        units_, [](std::string_view) { return std::optional<int>(5); }, "Office", "Office|pw",
-        context_, failures_);
+        units_, [](std::string_view) { return std::optional<int>(5); },
+        UnitCredentials::kAdoptSystems, "Office", "Office|pw", context_, failures_);
     EXPECT_EQ(twice.files, (std::vector<std::string>{"", "", ""}));
     ASSERT_EQ(failed.size(), 3u);
     failed = BySlot(failed);
@@ -224,8 +246,8 @@ TEST_F(TransferRun, DownloadRefusesBodiesTheCheckRefusesAndSlotsNamedTwice) {
     failed.clear();
     failures_.clear();
     DownloadedFiles refused = DownloadAllUnits(
-        units_, [](std::string_view) { return std::nullopt; }, "Office", "Office|pw", context_,
-        failures_);
+        units_, [](std::string_view) { return std::nullopt; }, UnitCredentials::kAdoptSystems,
+        "Office", "Office|pw", context_, failures_);
     EXPECT_EQ(refused.files, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(BySlot(failed)[0].reason, FailureReason::kNoValidFile);
     EXPECT_NE(failures_.find("\nEX-1 (id=1 ,192.168.1.11): sent no valid file"), std::string::npos);
