@@ -146,6 +146,24 @@ TEST_F(SiteCommandsTest, CheckUploadDiffRestore) {
     }
 }
 
+// Comparing with what the units hold only looks: a unit that takes only the
+// default credentials still takes only those afterwards.
+TEST_F(SiteCommandsTest, DiffWithTheUnitsLeavesTheirCredentialsAsFound) {
+    MakeSystem(1);
+    ASSERT_TRUE(StartUnits({"--units", "1", "--first-address", SiteAddress(1)}));
+    const ProcessResult result = Run({"diff", kSystem, std::string("units:") + kSystem});
+    EXPECT_NE(result.exit_code, 2) << result.err;
+    http::HttpOptions options;
+    options.connect_to.push_back(*http::ParseConnectToRule(connect_to_));
+    options.loopback_only = true;
+    options.sleep = [](std::chrono::milliseconds) {};
+    http::UnitClient client(options, http::ModelPasswordCodec());
+    std::string name = kSystem;
+    std::string stored = EncodePassword(kSystem, kPassword);
+    ASSERT_EQ(client.CheckConnection({SiteAddress(1), 80}, name, stored), 1);
+    EXPECT_EQ(name, options.default_user);  // the system's were refused
+}
+
 TEST_F(SiteCommandsTest, CheckExitsByWhatItFinds) {
     MakeSystem(2);
     EditSystem([](System& system) {

@@ -615,5 +615,41 @@ TEST_F(TransferCommandsTest, ProgressLineWaitsWhileACredentialPromptAsks) {
     EXPECT_TRUE(Accepts(1, kSystem, kPassword));
 }
 
+// Two units take only what the user types. Each asks in turn; with
+// --same-credentials the first answer serves the other unit too. Either way
+// the dialogue is the name and the password, so a script answers it.
+TEST_F(TransferCommandsTest, SameCredentialsLetsTheFirstAnswerServeTheOtherRefusingUnits) {
+    MakeSystem({SiteAddress(1), SiteAddress(2)});
+    const std::string question = " refused. System name [VR-6200]: ";
+    for (const bool same : {false, true}) {
+        SCOPED_TRACE(same);
+        ASSERT_TRUE(StartUnits({"--units", "2", "--first-address", SiteAddress(1), "--system-name",
+                                "Other", "--password", "typed"}));
+        std::vector<std::string> args = {VR6200_CLI_PATH, "-C",       workdir_.string(),
+                                         "--password",    kPassword,  "--loopback-only",
+                                         "--connect-to",  connect_to_};
+        if (same) {
+            args.push_back("--same-credentials");
+        }
+        args.insert(args.end(), {"clock", kSystem});
+        std::vector<std::pair<std::string, std::string>> dialogue;
+        for (int asked = 0; asked < (same ? 1 : 2); ++asked) {
+            dialogue.emplace_back(question, "Other\n");
+            dialogue.emplace_back("Password: ", "typed\n");
+        }
+        const TerminalRun run = RunOnTerminal(args, dialogue);
+        EXPECT_EQ(run.exit_code, 0) << run.terminal;
+        std::size_t questions = 0;
+        for (std::size_t at = run.terminal.find(question); at != std::string::npos;
+             at = run.terminal.find(question, at + 1)) {
+            ++questions;
+        }
+        EXPECT_EQ(questions, same ? 1u : 2u) << run.terminal;
+        // Both units now hold the system's credentials.
+        EXPECT_TRUE(Accepts(1, kSystem, kPassword));
+        EXPECT_TRUE(Accepts(2, kSystem, kPassword));
+    }
+}
+
 }  // namespace
 }  // namespace vr6200::cli::test
