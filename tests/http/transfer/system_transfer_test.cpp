@@ -314,7 +314,10 @@ TEST_F(SystemTransfer, UnitsOnOtherCredentialsAreHandedTheSystemsOnes) {
          },
          {"/", "/file_upload.cgi", "/reset.cgi", "/file_upload.cgi", "/reset.cgi"},
          1},
-        {"download", DownloadAll, {"/", "/file_download.cgi", "/file_upload.cgi", "/reset.cgi"}, 0},
+        {"download",
+         [](System& s, const TransferEnvironment& e, std::string& f) { DownloadAll(s, e, f); },
+         {"/", "/file_download.cgi", "/file_upload.cgi", "/reset.cgi"},
+         0},
     };
     for (const Case& c : cases) {
         for (bool prompted : {false, true}) {
