@@ -259,8 +259,8 @@ void BuildFullSystem(System& system) {
     system.SetCtrlNoDigits(3);
     system.SetStationPassword("1234");
     system.SetMulticastStartPort(7000);
-    system.SetMulticastAddress(MakeIpv4(230, 1, 2, 0));
-    system.SetStartAddress(MakeIpv4(10, 1, 0, 100));
+    system.SetMulticastAddress(net::Ipv4Address::FromOctets(230, 1, 2, 0));
+    system.SetStartAddress(net::Ipv4Address::FromOctets(10, 1, 0, 100));
     system.SetAssignCount(40);
     for (int slot = 1; slot <= 80; ++slot) {
         system.ChangeExchangeModel(slot, kUnitModels[(slot - 1) % 8]);

@@ -204,7 +204,7 @@ TEST_F(LifetimesTest, RemovingAUnitDropsEveryReferenceToItsStationsAndPorts) {
 
 TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     MakeUnits({kModelVR6200EX, kModelVR6200EX, kModelVR6200EX});
-    ASSERT_EQ(sys().SetMulticastAddress(MakeIpv4(226, 1, 2, 3)), 1);
+    ASSERT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(226, 1, 2, 3)), 1);
     Exchange* old = Unit(3);
     ASSERT_EQ(old->SetExName("Old"), 1);
     ASSERT_EQ(old->SetIpAddress("10.1.1.3"), 1);
@@ -214,7 +214,7 @@ TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     sys().RemoveUnit(3);
 
     VR6200System fresh;  // what a new system's unit in slot 3 looks like
-    ASSERT_EQ(fresh.SetMulticastAddress(MakeIpv4(226, 1, 2, 3)), 1);
+    ASSERT_EQ(fresh.SetMulticastAddress(net::Ipv4Address::FromOctets(226, 1, 2, 3)), 1);
     for (int slot = 1; slot <= 3; ++slot) {
         fresh.InsertUnit(slot, kModelVR6200MI);
     }

@@ -115,11 +115,11 @@ TEST_F(SystemTest, DigitCountsAndStationPassword) {
 }
 
 TEST_F(SystemTest, MulticastSettings) {
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(224, 1, 1, 1)), 0);
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(239, 1, 1, 1)), 0);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(224, 1, 1, 1)), 0);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(239, 1, 1, 1)), 0);
     EXPECT_EQ(FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(238, 1, 2, 3)), 1);
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(225, 9, 9, 9)), 1);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(238, 1, 2, 3)), 1);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(225, 9, 9, 9)), 1);
     for (int slot = 1; slot <= 80; ++slot) {
         EXPECT_EQ(FormatIpv4(Unit(slot)->GetMulticastAddress()), "225.9.9.9");
     }
