@@ -9,10 +9,10 @@
 #include <string>
 
 #include "files/system_file.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ bool Parse(int argc, char** argv, DemoOptions& options) {
         }
     }
     return argc % 2 == 1 && options.units >= 1 && options.units <= 80 &&
-           vr6200::ParseIpv4(options.first_address).has_value();
+           vr6200::net::ParseIpv4(options.first_address).has_value();
 }
 
 }  // namespace
@@ -70,11 +70,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vr6200-demo-system: unusable system name or password\n");
         return 2;
     }
-    const std::uint32_t first = Ipv4ToHost(*ParseIpv4(options.first_address));
+    const std::uint32_t first = net::ParseIpv4(options.first_address)->ToHostOrder();
     for (int slot = 1; slot <= options.units; ++slot) {
         system.InsertUnit(slot, kModelVR6200EX);
         Exchange* exchange = system.GetExchange(slot);
-        const Ipv4 address = Ipv4FromHost(first + static_cast<std::uint32_t>(slot - 1));
+        const net::Ipv4Address address =
+            net::Ipv4Address::FromHostOrder(first + static_cast<std::uint32_t>(slot - 1));
         exchange->SetExName("EX" + std::to_string(slot));
         exchange->SetIpAddress(address);
         exchange->SetWanIpAddress(address);  // no address translation
