@@ -107,8 +107,8 @@ TEST_F(ExConfigTest, NetworkFieldsApplyTheirRulesAndRestoreRefusedValues) {
     const auto udp = [](const Exchange& u) { return u.GetUdpPort(); };
     const auto web = [](const Exchange& u) { return u.GetWebPort(); };
     const auto wan_tcp = [](const Exchange& u) { return u.GetWanTcpPort(); };
-    const auto ip = [](const Exchange& u) { return static_cast<int>(u.GetIpAddress() >> 24); };
-    const auto mask = [](const Exchange& u) { return static_cast<int>(u.GetSubnetMask() >> 24); };
+    const auto ip = [](const Exchange& u) { return u.GetIpAddress().Octet(3); };
+    const auto mask = [](const Exchange& u) { return u.GetSubnetMask().Octet(3); };
     const NetworkCase cases[] = {
         {"odd udp", N::kUdpPort, "5007", udp, 5006, "5006",
          "Enter even number. (1-65516; except 14981-15000)"},
