@@ -223,7 +223,7 @@ TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     Exchange* expected = fresh.GetExchange(3);
     EXPECT_EQ(unit->GetExName(), expected->GetExName());
     EXPECT_EQ(unit->GetIpAddress(), expected->GetIpAddress());
-    EXPECT_EQ(FormatIpv4(unit->GetMulticastAddress()), "226.1.2.3");
+    EXPECT_EQ(net::FormatIpv4(unit->GetMulticastAddress()), "226.1.2.3");
     EXPECT_EQ(unit->GetStation(1)->GetStaNo(), expected->GetStation(1)->GetStaNo());
     EXPECT_EQ(sys().FindStation("31"), nullptr);
     EXPECT_TRUE(sys().GetPagingZone(2)->GetStations().empty());
@@ -303,7 +303,7 @@ TEST_F(LifetimesTest, CollectiveObjectsFollowSlotOneAndLetGoWhenDetached) {
     auto allStations = std::make_unique<AllStation>(&sys());
 
     sys().RemoveUnit(1);  // slot 1's record goes; the objects move to the unit now there
-    EXPECT_EQ(FormatIpv4(all->GetIpAddress()), "10.0.0.2");
+    EXPECT_EQ(net::FormatIpv4(all->GetIpAddress()), "10.0.0.2");
     EXPECT_EQ(allStations->GetImpl(), Sta(1, 1)->GetImpl());
     all->SetWebPort(8080);
     EXPECT_EQ(Unit(1)->GetWebPort(), 8080);
@@ -314,7 +314,7 @@ TEST_F(LifetimesTest, CollectiveObjectsFollowSlotOneAndLetGoWhenDetached) {
     sys().Load();  // everything they pointed at goes
     all->SetWebPort(81);
     allStations->SetMicLevel(2);
-    EXPECT_EQ(FormatIpv4(all->GetIpAddress()), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(all->GetIpAddress()), "192.168.1.1");
     sys().ChangeExchangeModel(1, kModelVR6200EX);
     sys().NotifyRebuilt();
     EXPECT_TRUE(all->IsAttached());
