@@ -13,6 +13,7 @@
 #include "model/password.h"
 #include "model/system.h"
 #include "net/ipv4.h"
+#include "settings/unit_network.h"
 
 namespace {
 
@@ -70,18 +71,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vr6200-demo-system: unusable system name or password\n");
         return 2;
     }
-    const std::uint32_t first = net::ParseIpv4(options.first_address)->ToHostOrder();
     for (int slot = 1; slot <= options.units; ++slot) {
         system.InsertUnit(slot, kModelVR6200EX);
         Exchange* exchange = system.GetExchange(slot);
-        const net::Ipv4Address address =
-            net::Ipv4Address::FromHostOrder(first + static_cast<std::uint32_t>(slot - 1));
         exchange->SetExName("EX" + std::to_string(slot));
-        exchange->SetIpAddress(address);
-        exchange->SetWanIpAddress(address);  // no address translation
         exchange->SetWebPort(80);
         exchange->SetSystemName(options.system_name);
         exchange->SetPassword(stored);
+    }
+    // LAN and WAN alike (no address translation); a range that leaves the
+    // units' subnet is refused rather than leaving units at the default address.
+    if (const std::optional<std::string> refused =
+            settings::AssignConsecutiveAddresses(system, *net::ParseIpv4(options.first_address))) {
+        std::fprintf(stderr, "vr6200-demo-system: %s\n", refused->c_str());
+        return 2;
     }
     const files::SaveOutcome outcome = files::SaveSystem(system, sys_path);
     if (!outcome.ok) {
