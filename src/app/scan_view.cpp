@@ -107,8 +107,7 @@ std::string SystemScanLink::SystemName() const {
 }
 
 scan::AssignmentRange SystemScanLink::AssignmentRange() const {
-    // The model keeps addresses with the first octet in the first byte; the
-    // scan layer with the first octet highest.
+    // The scan layer keeps the start as a number, first octet highest.
     scan::AssignmentRange range;
     range.start = system_.GetStartAddress().ToHostOrder();
     range.count = static_cast<int>(system_.GetAssignCount());
