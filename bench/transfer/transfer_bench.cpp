@@ -36,7 +36,8 @@ void BuildSystem(System& system, int count) {
     for (int slot = 1; slot <= count; ++slot) {
         system.InsertUnit(slot, slot % 4 == 0 ? kModelVR6200MI : kModelVR6200EX);
         Exchange* exchange = system.GetExchange(slot);
-        exchange->SetIpAddress(MakeIpv4(192, 168, 1, static_cast<std::uint8_t>(10 + slot)));
+        exchange->SetIpAddress(
+            net::Ipv4Address::FromOctets(192, 168, 1, static_cast<std::uint8_t>(10 + slot)));
         exchange->SetExName("EX-" + std::to_string(slot));
     }
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "files/system_file.h"
-#include "model/ipv4.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void ResetSystemFileSettings(vr6200::System& system) {
     system.SetPassword(vr6200::kDefaultStoredPassword);
     system.SetStaNoDigits(2);
     system.SetMulticastStartPort(6000);
-    system.SetStartAddress(vr6200::MakeIpv4(192, 168, 1, 1));
+    system.SetStartAddress(vr6200::net::Ipv4Address::FromOctets(192, 168, 1, 1));
     system.SetAssignCount(1);
 }
 

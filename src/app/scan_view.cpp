@@ -16,7 +16,6 @@
 #include "dialogs/dlg_scan_settings.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/message_box.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
 
@@ -108,16 +107,15 @@ std::string SystemScanLink::SystemName() const {
 }
 
 scan::AssignmentRange SystemScanLink::AssignmentRange() const {
-    // The model keeps addresses with the first octet in the first byte; the
-    // scan layer with the first octet highest.
+    // The scan layer keeps the start as a number, first octet highest.
     scan::AssignmentRange range;
-    range.start = Ipv4ToHost(system_.GetStartAddress());
+    range.start = system_.GetStartAddress().ToHostOrder();
     range.count = static_cast<int>(system_.GetAssignCount());
     return range;
 }
 
 bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QWidget* parent) {
-    system_.SetStartAddress(Ipv4FromHost(range.start));
+    system_.SetStartAddress(net::Ipv4Address::FromHostOrder(range.start));
     system_.SetAssignCount(static_cast<std::uint32_t>(range.count));
     return save_ && save_(parent);
 }

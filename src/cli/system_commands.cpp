@@ -9,8 +9,8 @@
 #include "files/document.h"
 #include "files/exchange_file.h"
 #include "files/system_file.h"
-#include "model/ipv4.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "settings/unit_network.h"
 
 namespace vr6200::cli {
@@ -139,7 +139,7 @@ class NewCommand : public Command {
             }
         }
         if (!first_ip_.empty()) {
-            const std::optional<Ipv4> first = ParseIpv4(first_ip_);
+            const std::optional<net::Ipv4Address> first = net::ParseIpv4(first_ip_);
             const std::optional<std::string> refused =
                 first ? settings::AssignConsecutiveAddresses(system, *first)
                       : std::optional<std::string>("Invalid IP address.");
@@ -241,9 +241,9 @@ class ShowCommand : public Command {
             Exchange& unit = *system.GetExchange(slot);
             const bool napt = unit.IsNapt() != 0;
             units.AddRow({std::to_string(unit.GetExId()), UnitKind(unit), unit.GetModelName(),
-                          unit.GetExName(), FormatIpv4(unit.GetIpAddress()),
+                          unit.GetExName(), net::FormatIpv4(unit.GetIpAddress()),
                           std::to_string(unit.GetWebPort()), napt ? "ON" : "OFF",
-                          napt ? FormatIpv4(unit.GetWanIpAddress()) : "",
+                          napt ? net::FormatIpv4(unit.GetWanIpAddress()) : "",
                           napt ? std::to_string(unit.GetWanWebPort()) : ""});
         }
         units.Print(context.Out());
@@ -284,9 +284,9 @@ class ShowCommand : public Command {
         settings["sta_no_digits"] = system.GetStaNoDigits();
         settings["pag_no_digits"] = system.GetPagNoDigits();
         settings["ctrl_no_digits"] = system.GetCtrlNoDigits();
-        settings["multicast_address"] = FormatIpv4(system.GetMulticastAddress());
+        settings["multicast_address"] = net::FormatIpv4(system.GetMulticastAddress());
         settings["multicast_start_port"] = system.GetMulticastStartPort();
-        settings["start_ipaddr"] = FormatIpv4(system.GetStartAddress());
+        settings["start_ipaddr"] = net::FormatIpv4(system.GetStartAddress());
         settings["assign_no"] = system.GetAssignCount();
         result["system"] = settings;
         Json units = Json::array();
@@ -298,12 +298,12 @@ class ShowCommand : public Command {
             entry["type"] = UnitKind(unit);
             entry["model"] = unit.GetModelName();
             entry["name"] = unit.GetExName();
-            entry["ip_address"] = FormatIpv4(unit.GetIpAddress());
-            entry["subnet_mask"] = FormatIpv4(unit.GetSubnetMask());
-            entry["gateway"] = FormatIpv4(unit.GetGateway());
+            entry["ip_address"] = net::FormatIpv4(unit.GetIpAddress());
+            entry["subnet_mask"] = net::FormatIpv4(unit.GetSubnetMask());
+            entry["gateway"] = net::FormatIpv4(unit.GetGateway());
             entry["web_port"] = unit.GetWebPort();
             entry["napt"] = napt;
-            entry["wan_ip_address"] = FormatIpv4(unit.GetWanIpAddress());
+            entry["wan_ip_address"] = net::FormatIpv4(unit.GetWanIpAddress());
             entry["wan_web_port"] = unit.GetWanWebPort();
             entry["configuration"] = ConfigurationJson(unit);
             units.push_back(entry);

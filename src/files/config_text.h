@@ -1,6 +1,6 @@
 // Text layer of the settings files: line splitting, cutting a configuration
 // file into sections and entries, and the value forms (numbers, flags, unit
-// references). Addresses use the model's dotted-decimal helpers (model/ipv4.h).
+// references). Addresses use the shared dotted-decimal helpers (net/ipv4.h).
 #pragma once
 
 #include <cstdint>

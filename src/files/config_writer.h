@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "files/config_text.h"
-#include "model/ipv4.h"
+#include "net/ipv4.h"
 
 namespace vr6200::files {
 
@@ -52,8 +52,8 @@ class ConfigWriter {
         AppendNumber(out_, value);
         out_ += "\r\n";
     }
-    void Ipv4(std::string_view key, uint32_t network_order) {
-        Line(key, FormatIpv4(network_order));
+    void Address(std::string_view key, net::Ipv4Address address) {
+        Line(key, net::FormatIpv4(address));
     }
     void Ref(std::string_view key, long long unit, long long number) {
         out_ += key;

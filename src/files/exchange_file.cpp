@@ -33,13 +33,13 @@ void WriteHeader(ConfigWriter& out, const std::tm& written_at) {
 
 void WriteNetwork(ConfigWriter& out, Exchange& exchange) {
     out.Section("[network]");
-    out.Ipv4("ip_address", exchange.GetIpAddress());
-    out.Ipv4("subnet", exchange.GetSubnetMask());
-    out.Ipv4("gateway", exchange.GetGateway());
+    out.Address("ip_address", exchange.GetIpAddress());
+    out.Address("subnet", exchange.GetSubnetMask());
+    out.Address("gateway", exchange.GetGateway());
     out.Number("webs_port", exchange.GetWebPort());
     out.Number("tcp_port", exchange.GetTcpPort());
     out.Number("udp_port", exchange.GetUdpPort());
-    out.Ipv4("multicast_addr", exchange.GetMulticastAddress());
+    out.Address("multicast_addr", exchange.GetMulticastAddress());
     out.Number("multicast_port", exchange.GetMulticastPort());
 }
 
@@ -60,7 +60,7 @@ void WriteWanAccess(ConfigWriter& out, Exchange& exchange) {
         exchange.SetNapt(WanDiffersFromLan(exchange) ? 1 : 0);
     }
     out.Section("[wan_access]");
-    out.Ipv4("wan_ip_addr", exchange.GetWanIpAddress());
+    out.Address("wan_ip_addr", exchange.GetWanIpAddress());
     out.Number("wan_webs_port", exchange.GetWanWebPort());
     out.Number("wan_tcp_port", exchange.GetWanTcpPort());
     out.Number("wan_udp_port", exchange.GetWanUdpPort());
@@ -69,7 +69,7 @@ void WriteWanAccess(ConfigWriter& out, Exchange& exchange) {
 
 void WriteStreamSpec(ConfigWriter& out, Exchange& exchange) {
     if (exchange.GetSynMultiFlag() == 1) {
-        exchange.SetSynMultiFlag(exchange.GetSynMulti() != 0 ? 1 : 0);
+        exchange.SetSynMultiFlag(exchange.GetSynMulti() != net::Ipv4Address{} ? 1 : 0);
     }
     out.Section("[stream_spec]");
     out.Number("fs", exchange.GetFs());
@@ -85,9 +85,9 @@ void WriteStreamSpec(ConfigWriter& out, Exchange& exchange) {
         out.Empty("syn_multi");
     } else if (mode == "DESTINATION") {
         out.Empty("syn_dest");
-        out.Ipv4("syn_source", exchange.GetSynSource());
+        out.Address("syn_source", exchange.GetSynSource());
         if (exchange.GetSynMultiFlag() == 1) {
-            out.Ipv4("syn_multi", exchange.GetSynMulti());
+            out.Address("syn_multi", exchange.GetSynMulti());
         } else {
             out.Empty("syn_multi");
         }
@@ -106,7 +106,7 @@ void WriteOtherExEntry(ConfigWriter& out, const Exchange& peer, const Exchange& 
     }
     const bool same_network = peer.GetNetworkId() == writer.GetNetworkId();
     out.Number("network_id", peer.GetNetworkId());
-    out.Ipv4("ip_address", same_network ? peer.GetIpAddress() : peer.GetWanIpAddress());
+    out.Address("ip_address", same_network ? peer.GetIpAddress() : peer.GetWanIpAddress());
     out.Number("tcp_port", same_network ? peer.GetTcpPort() : peer.GetWanTcpPort());
     out.Number("udp_port", same_network ? peer.GetUdpPort() : peer.GetWanUdpPort());
     out.Number("fs", peer.GetFs());
@@ -201,10 +201,6 @@ void WriteBgm(ConfigWriter& out, Exchange& exchange) {
 
 // --- readers of the exchange-level sections --------------------------------
 
-std::optional<Ipv4> Address(std::string_view value) {
-    return vr6200::ParseIpv4(value);
-}
-
 void ReadNetwork(Exchange& exchange, const ConfigEntry& entry) {
     System& system = *exchange.GetSystem();
     for (const KeyValue& pair : entry.pairs()) {
@@ -228,7 +224,7 @@ void ReadNetwork(Exchange& exchange, const ConfigEntry& entry) {
                 exchange.SetUdpPort(*port);
             }
         } else if (KeyIs(pair.key, "multicast_addr")) {
-            if (auto address = Address(value)) {
+            if (auto address = net::ParseIpv4(value)) {
                 system.SetMulticastAddress(*address);
             }
         } else if (KeyIs(pair.key, "multicast_port")) {

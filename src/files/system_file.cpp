@@ -50,7 +50,7 @@ std::string WriteSystemFile(const System& system) {
     out.Number("sta_no_digits", system.GetStaNoDigits());
     out.Number("multicast_start_port", system.GetMulticastStartPort());
     out.Text("[scan]");
-    out.Ipv4("start_ipaddr", system.GetStartAddress());
+    out.Address("start_ipaddr", system.GetStartAddress());
     out.Number("assign_no", system.GetAssignCount());
     return text;
 }
@@ -70,7 +70,7 @@ void ReadSystemFile(System& system, std::string_view text) {
                 system.SetMulticastStartPort(static_cast<int>(*port));
             }
         } else if (KeyIs(key, "start_ipaddr")) {
-            if (auto address = vr6200::ParseIpv4(value)) {
+            if (auto address = net::ParseIpv4(value)) {
                 system.SetStartAddress(*address);
             }
         } else if (KeyIs(key, "assign_no")) {

@@ -1,23 +1,14 @@
 #include "http/connect_address.h"
 
-#include "net/ipv4.h"
-
-#include <arpa/inet.h>
-
-#include <cstring>
 #include <map>
 
 namespace vr6200::http {
 
-std::string DottedAddress(std::uint32_t network_order) {
-    return net::FormatIpv4(net::Ipv4Address::FromNetworkOrder(network_order));
-}
-
-UnitAddress SelectConnectAddress(std::uint32_t lan_address, int web_port, std::uint32_t wan_address,
-                                 int wan_web_port, int network_id) {
+UnitAddress SelectConnectAddress(net::Ipv4Address lan_address, int web_port,
+                                 net::Ipv4Address wan_address, int wan_web_port, int network_id) {
     if (wan_address != lan_address && network_id != 1)
-        return {DottedAddress(wan_address), wan_web_port};
-    return {DottedAddress(lan_address), web_port};
+        return {net::FormatIpv4(wan_address), wan_web_port};
+    return {net::FormatIpv4(lan_address), web_port};
 }
 
 bool HasDuplicateConnectAddress(const std::vector<ConnectKeys>& units) {
@@ -30,9 +21,9 @@ bool HasDuplicateConnectAddress(const std::vector<ConnectKeys>& units) {
         const ConnectKeys& u = units[i];
         // Appended piece by piece: GCC 12 at -O3 misreads `"literal" + string`
         // as an overlapping copy and -Werror stops the build.
-        auto key = [&u](int port, std::uint32_t address) {
+        auto key = [&u](int port, net::Ipv4Address address) {
             std::string text = std::to_string(port);
-            text.append(":").append(DottedAddress(address)).append(":");
+            text.append(":").append(net::FormatIpv4(address)).append(":");
             text.append(std::to_string(u.network_id));
             return text;
         };

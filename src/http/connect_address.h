@@ -1,28 +1,24 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "http/unit_client.h"
+#include "net/ipv4.h"
 
 namespace vr6200::http {
-
-// Dotted text of an IPv4 address held in network byte order (first octet in
-// the first byte), as the model keeps addresses.
-std::string DottedAddress(std::uint32_t network_order);
 
 // Where a unit is reached: its WAN address and WAN web port when the WAN
 // address differs from the LAN address and network_id is not 1, else its LAN
 // address and web port.
-UnitAddress SelectConnectAddress(std::uint32_t lan_address, int web_port, std::uint32_t wan_address,
-                                 int wan_web_port, int network_id);
+UnitAddress SelectConnectAddress(net::Ipv4Address lan_address, int web_port,
+                                 net::Ipv4Address wan_address, int wan_web_port, int network_id);
 
 // The addresses of one unit that the duplicate check compares.
 struct ConnectKeys {
-    std::uint32_t lan_address = 0;
+    net::Ipv4Address lan_address;
     int web_port = 80;
-    std::uint32_t wan_address = 0;
+    net::Ipv4Address wan_address;
     int wan_web_port = 80;
     int network_id = 0;
 };

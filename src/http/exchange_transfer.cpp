@@ -51,7 +51,7 @@ std::string ExchangeTransfer::Name() const {
 }
 
 UnitAddress ExchangeTransfer::ConnectAddress() const {
-    return {FormatIpv4(exchange_.GetAccessAddress()), exchange_.GetAccessWebPort()};
+    return {net::FormatIpv4(exchange_.GetAccessAddress()), exchange_.GetAccessWebPort()};
 }
 
 std::string ExchangeTransfer::SystemName() const {

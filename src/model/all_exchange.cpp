@@ -6,6 +6,8 @@
 
 namespace vr6200 {
 
+using net::Ipv4Address;
+
 AllExchange::AllExchange(System* system)
     : DefaultExchange(system->GetExchange(1)->GetImpl(), system),
       owner_(system),
@@ -99,13 +101,13 @@ int AllExchange::SetMulticastPort(int) {
     return 0;
 }
 
-int AllExchange::SetIpAddress(Ipv4) {
+int AllExchange::SetIpAddress(Ipv4Address) {
     return 1;
 }
 int AllExchange::SetIpAddress(const std::string&) {
     return 1;
 }
-int AllExchange::SetWanIpAddress(Ipv4) {
+int AllExchange::SetWanIpAddress(Ipv4Address) {
     return 1;
 }
 int AllExchange::SetWanIpAddress(const std::string&) {
@@ -117,11 +119,11 @@ int AllExchange::SetWanIpAddress(const std::string&) {
         return ForEachUnit([&](Exchange& unit) { unit.Name(value); }); \
     }
 
-VR6200_ALL_UNITS(SetSubnetMask, Ipv4)
+VR6200_ALL_UNITS(SetSubnetMask, Ipv4Address)
 VR6200_ALL_UNITS(SetSubnetMask, const std::string&)
-VR6200_ALL_UNITS(SetGateway, Ipv4)
+VR6200_ALL_UNITS(SetGateway, Ipv4Address)
 VR6200_ALL_UNITS(SetGateway, const std::string&)
-VR6200_ALL_UNITS(SetMulticastAddress, Ipv4)
+VR6200_ALL_UNITS(SetMulticastAddress, Ipv4Address)
 VR6200_ALL_UNITS(SetMulticastAddress, const std::string&)
 VR6200_ALL_UNITS(SetWebPort, int)
 VR6200_ALL_UNITS(SetTcpPort, int)

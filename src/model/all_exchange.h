@@ -49,16 +49,16 @@ class AllExchange : public DefaultExchange, public Observer {
     std::string GetPassword() const override;
     int SetMulticastPort(int port) override;
 
-    int SetIpAddress(Ipv4 address) override;
+    int SetIpAddress(net::Ipv4Address address) override;
     int SetIpAddress(const std::string& text) override;
-    int SetWanIpAddress(Ipv4 address) override;
+    int SetWanIpAddress(net::Ipv4Address address) override;
     int SetWanIpAddress(const std::string& text) override;
 
-    int SetSubnetMask(Ipv4 mask) override;
+    int SetSubnetMask(net::Ipv4Address mask) override;
     int SetSubnetMask(const std::string& text) override;
-    int SetGateway(Ipv4 address) override;
+    int SetGateway(net::Ipv4Address address) override;
     int SetGateway(const std::string& text) override;
-    int SetMulticastAddress(Ipv4 address) override;
+    int SetMulticastAddress(net::Ipv4Address address) override;
     int SetMulticastAddress(const std::string& text) override;
     int SetWebPort(int port) override;
     int SetTcpPort(int port) override;

@@ -10,6 +10,8 @@
 
 namespace vr6200 {
 
+using net::Ipv4Address;
+
 namespace {
 
 constexpr std::size_t kMaxExNameBytes = 8;
@@ -41,8 +43,8 @@ bool IsValidTimeText(const std::string& text) {
 ExchangeImpl::ExchangeImpl(System* owner)
     : system(owner),
       password(kDefaultStoredPassword),
-      ipAddress(MakeIpv4(192, 168, 1, 1)),
-      wanIpAddress(MakeIpv4(192, 168, 1, 1)) {
+      ipAddress(Ipv4Address::FromOctets(192, 168, 1, 1)),
+      wanIpAddress(Ipv4Address::FromOctets(192, 168, 1, 1)) {
     Init(owner);
 }
 
@@ -52,9 +54,9 @@ ExchangeImpl::~ExchangeImpl() {
 
 void ExchangeImpl::Init(System* owner) {
     system = owner;
-    subnetMask = MakeIpv4(255, 255, 255, 0);
-    gateway = 0;
-    multicastAddress = MakeIpv4(225, 0, 0, 1);
+    subnetMask = Ipv4Address::FromOctets(255, 255, 255, 0);
+    gateway = {};
+    multicastAddress = Ipv4Address::FromOctets(225, 0, 0, 1);
     const int slots = system != nullptr ? system->GetMaxExchange() : 80;
     receiveMulticast.assign(static_cast<std::size_t>(slots), 0);
     connectable.assign(static_cast<std::size_t>(slots), 0);
@@ -63,8 +65,8 @@ void ExchangeImpl::Init(System* owner) {
     range = "2990";
     synMode = "AUTO";
     synDest.clear();
-    synSource = 0;
-    synMulti = 0;
+    synSource = {};
+    synMulti = {};
     absXfer = 0;
     timeXfer = 0;
     absXferStartTime = "00:00";
@@ -167,7 +169,7 @@ Exchange::Exchange(ExchangeImpl* impl, System* system) : impl_(impl), system_(sy
                  impl_->wanTcpPort != impl_->tcpPort || impl_->wanUdpPort != impl_->udpPort)
                     ? 1
                     : 0;
-        synMultiFlag_ = impl_->synMulti != 0 ? 1 : 0;
+        synMultiFlag_ = impl_->synMulti != Ipv4Address{} ? 1 : 0;
     }
 }
 
@@ -178,7 +180,7 @@ void Exchange::Rebind(ExchangeImpl* impl, System* system) {
              impl_->wanTcpPort != impl_->tcpPort || impl_->wanUdpPort != impl_->udpPort)
                 ? 1
                 : 0;
-    synMultiFlag_ = impl_->synMulti != 0 ? 1 : 0;
+    synMultiFlag_ = impl_->synMulti != Ipv4Address{} ? 1 : 0;
 }
 
 void Exchange::Reset() {
@@ -193,7 +195,7 @@ int Exchange::GetAccessWebPort() const {
     return impl_->webPort;
 }
 
-Ipv4 Exchange::GetAccessAddress() const {
+Ipv4Address Exchange::GetAccessAddress() const {
     if (impl_->wanIpAddress != impl_->ipAddress && impl_->networkId != 1) {
         return impl_->wanIpAddress;
     }
@@ -354,8 +356,8 @@ std::string Exchange::GetPassword() const {
 // ---------------------------------------------------------------------------
 // Addresses and ports
 
-int Exchange::SetIpAddress(Ipv4 address) {
-    if (!IsValidHostAddress(address, impl_->subnetMask)) {
+int Exchange::SetIpAddress(Ipv4Address address) {
+    if (!net::IsHostWithinMask(address, impl_->subnetMask)) {
         return 0;
     }
     impl_->ipAddress = address;
@@ -365,16 +367,16 @@ int Exchange::SetIpAddress(Ipv4 address) {
 }
 
 int Exchange::SetIpAddress(const std::string& text) {
-    const auto address = ParseIpv4(text);
+    const auto address = net::ParseIpv4(text);
     return address ? SetIpAddress(*address) : 0;
 }
 
-Ipv4 Exchange::GetIpAddress() const {
+Ipv4Address Exchange::GetIpAddress() const {
     return impl_->ipAddress;
 }
 
-int Exchange::SetSubnetMask(Ipv4 mask) {
-    if (!IsValidSubnetMask(mask) || !IsValidHostAddress(impl_->ipAddress, mask)) {
+int Exchange::SetSubnetMask(Ipv4Address mask) {
+    if (!net::IsValidSubnetMask(mask) || !net::IsHostWithinMask(impl_->ipAddress, mask)) {
         return 0;
     }
     impl_->subnetMask = mask;
@@ -383,16 +385,16 @@ int Exchange::SetSubnetMask(Ipv4 mask) {
 }
 
 int Exchange::SetSubnetMask(const std::string& text) {
-    const auto mask = ParseIpv4(text);
+    const auto mask = net::ParseIpv4(text);
     return mask ? SetSubnetMask(*mask) : 0;
 }
 
-Ipv4 Exchange::GetSubnetMask() const {
+Ipv4Address Exchange::GetSubnetMask() const {
     return impl_->subnetMask;
 }
 
-int Exchange::SetGateway(Ipv4 address) {
-    if (address != 0 && !IsValidHostAddress(address, impl_->subnetMask)) {
+int Exchange::SetGateway(Ipv4Address address) {
+    if (address != Ipv4Address{} && !net::IsHostWithinMask(address, impl_->subnetMask)) {
         return 0;
     }
     impl_->gateway = address;
@@ -401,16 +403,16 @@ int Exchange::SetGateway(Ipv4 address) {
 }
 
 int Exchange::SetGateway(const std::string& text) {
-    const auto address = ParseIpv4(text);
+    const auto address = net::ParseIpv4(text);
     return address ? SetGateway(*address) : 0;
 }
 
-Ipv4 Exchange::GetGateway() const {
+Ipv4Address Exchange::GetGateway() const {
     return impl_->gateway;
 }
 
-int Exchange::SetMulticastAddress(Ipv4 address) {
-    if (!IsMulticastAddress(address)) {
+int Exchange::SetMulticastAddress(Ipv4Address address) {
+    if (!net::IsMulticastAddress(address)) {
         return 0;
     }
     impl_->multicastAddress = address;
@@ -419,11 +421,11 @@ int Exchange::SetMulticastAddress(Ipv4 address) {
 }
 
 int Exchange::SetMulticastAddress(const std::string& text) {
-    const auto address = ParseIpv4(text);
+    const auto address = net::ParseIpv4(text);
     return address ? SetMulticastAddress(*address) : 0;
 }
 
-Ipv4 Exchange::GetMulticastAddress() const {
+Ipv4Address Exchange::GetMulticastAddress() const {
     return impl_->multicastAddress;
 }
 
@@ -488,8 +490,8 @@ int Exchange::GetNetworkId() const {
     return impl_->networkId;
 }
 
-int Exchange::SetWanIpAddress(Ipv4 address) {
-    if (!IsValidHostAddress(address, 0)) {
+int Exchange::SetWanIpAddress(Ipv4Address address) {
+    if (!net::IsValidHostAddress(address)) {
         return 0;
     }
     impl_->wanIpAddress = address;
@@ -499,11 +501,11 @@ int Exchange::SetWanIpAddress(Ipv4 address) {
 }
 
 int Exchange::SetWanIpAddress(const std::string& text) {
-    const auto address = ParseIpv4(text);
+    const auto address = net::ParseIpv4(text);
     return address ? SetWanIpAddress(*address) : 0;
 }
 
-Ipv4 Exchange::GetWanIpAddress() const {
+Ipv4Address Exchange::GetWanIpAddress() const {
     return impl_->wanIpAddress;
 }
 
@@ -636,16 +638,16 @@ const std::set<std::string>& Exchange::GetSynDestList() const {
 }
 
 int Exchange::AddSynDest(const std::string& address, int port) {
-    const auto parsed = ParseIpv4(address);
+    const auto parsed = net::ParseIpv4(address);
     if (!parsed || port < 0 || port > 65535) {
         return 0;
     }
     const bool usable =
-        IsValidHostAddress(*parsed, impl_->subnetMask) || IsMulticastAddress(*parsed);
+        net::IsHostWithinMask(*parsed, impl_->subnetMask) || net::IsMulticastAddress(*parsed);
     if (!usable || *parsed == impl_->ipAddress) {
         return 0;
     }
-    impl_->synDest.insert(FormatIpv4(*parsed) + ":" + std::to_string(port));
+    impl_->synDest.insert(net::FormatIpv4(*parsed) + ":" + std::to_string(port));
     SetChanged();
     return 1;
 }
@@ -663,8 +665,9 @@ int Exchange::AddSynDest(const std::string& addressColonPort) {
 }
 
 int Exchange::RemoveSynDest(const std::string& address, int port) {
-    const auto parsed = ParseIpv4(address);
-    const std::string text = (parsed ? FormatIpv4(*parsed) : address) + ":" + std::to_string(port);
+    const auto parsed = net::ParseIpv4(address);
+    const std::string text =
+        (parsed ? net::FormatIpv4(*parsed) : address) + ":" + std::to_string(port);
     if (impl_->synDest.erase(text) == 0) {
         return 0;
     }
@@ -673,8 +676,8 @@ int Exchange::RemoveSynDest(const std::string& address, int port) {
 }
 
 int Exchange::SetSynSource(const std::string& text) {
-    const auto address = ParseIpv4(text);
-    if (!address || !IsValidHostAddress(*address, impl_->subnetMask) ||
+    const auto address = net::ParseIpv4(text);
+    if (!address || !net::IsHostWithinMask(*address, impl_->subnetMask) ||
         *address == impl_->ipAddress) {
         return 0;
     }
@@ -683,22 +686,22 @@ int Exchange::SetSynSource(const std::string& text) {
     return 1;
 }
 
-Ipv4 Exchange::GetSynSource() const {
+Ipv4Address Exchange::GetSynSource() const {
     return impl_->synSource;
 }
 
 int Exchange::SetSynMulti(const std::string& text) {
-    const auto address = ParseIpv4(text);
-    if (!address || (*address != 0 && !IsMulticastAddress(*address))) {
+    const auto address = net::ParseIpv4(text);
+    if (!address || (*address != Ipv4Address{} && !net::IsMulticastAddress(*address))) {
         return 0;
     }
     impl_->synMulti = *address;
-    SetSynMultiFlag(*address != 0 ? 1 : 0);
+    SetSynMultiFlag(*address != Ipv4Address{} ? 1 : 0);
     SetChanged();
     return 1;
 }
 
-Ipv4 Exchange::GetSynMulti() const {
+Ipv4Address Exchange::GetSynMulti() const {
     return impl_->synMulti;
 }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "model/ipv4.h"
 #include "model/listeners.h"
 #include "model/observable.h"
 #include "model/ports.h"
 #include "model/station.h"
+#include "net/ipv4.h"
 
 namespace vr6200 {
 
@@ -48,16 +48,16 @@ class ExchangeImpl {
     std::string exName;
     std::string systemName = "VR-6200";
     std::string password;  // stored password form
-    Ipv4 ipAddress = 0;
-    Ipv4 subnetMask = 0;
-    Ipv4 gateway = 0;
-    Ipv4 multicastAddress = 0;
+    net::Ipv4Address ipAddress;
+    net::Ipv4Address subnetMask;
+    net::Ipv4Address gateway;
+    net::Ipv4Address multicastAddress;
     std::uint16_t webPort = 80;
     std::uint16_t tcpPort = 5000;
     std::uint16_t udpPort = 5006;
     std::uint16_t reserved = 0;
     std::uint16_t networkId = 1;
-    Ipv4 wanIpAddress = 0;
+    net::Ipv4Address wanIpAddress;
     std::uint16_t wanWebPort = 80;
     std::uint16_t wanTcpPort = 5000;
     std::uint16_t wanUdpPort = 5006;
@@ -68,8 +68,8 @@ class ExchangeImpl {
     std::string range = "2990";
     std::string synMode = "AUTO";
     std::set<std::string> synDest;  // "a.b.c.d:port"
-    Ipv4 synSource = 0;
-    Ipv4 synMulti = 0;
+    net::Ipv4Address synSource;
+    net::Ipv4Address synMulti;
     int absXfer = 0;
     int timeXfer = 0;
     std::string absXferStartTime = "00:00";
@@ -110,7 +110,7 @@ class Exchange : public Observable, public ExchangeListener {
 
     virtual void Reset();  // Clear then Init of the data record
     virtual int GetAccessWebPort() const;
-    virtual Ipv4 GetAccessAddress() const;
+    virtual net::Ipv4Address GetAccessAddress() const;
     virtual std::unique_ptr<Exchange> Create(ExchangeImpl* impl, System* system) const = 0;
 
     virtual Station* GetStation(int line) const;  // 1..16, whatever the capacity
@@ -145,18 +145,18 @@ class Exchange : public Observable, public ExchangeListener {
     virtual int SetPassword(const std::string& stored);  // exactly 40 characters
     virtual std::string GetPassword() const;
 
-    virtual int SetIpAddress(Ipv4 address);
+    virtual int SetIpAddress(net::Ipv4Address address);
     virtual int SetIpAddress(const std::string& text);
-    virtual Ipv4 GetIpAddress() const;
-    virtual int SetSubnetMask(Ipv4 mask);
+    virtual net::Ipv4Address GetIpAddress() const;
+    virtual int SetSubnetMask(net::Ipv4Address mask);
     virtual int SetSubnetMask(const std::string& text);
-    virtual Ipv4 GetSubnetMask() const;
-    virtual int SetGateway(Ipv4 address);
+    virtual net::Ipv4Address GetSubnetMask() const;
+    virtual int SetGateway(net::Ipv4Address address);
     virtual int SetGateway(const std::string& text);
-    virtual Ipv4 GetGateway() const;
-    virtual int SetMulticastAddress(Ipv4 address);
+    virtual net::Ipv4Address GetGateway() const;
+    virtual int SetMulticastAddress(net::Ipv4Address address);
     virtual int SetMulticastAddress(const std::string& text);
-    virtual Ipv4 GetMulticastAddress() const;
+    virtual net::Ipv4Address GetMulticastAddress() const;
     virtual int SetMulticastPort(int port);  // accepts anything, stores nothing
     virtual int GetMulticastPort() const;    // start port + 4 * (unit number - 1)
 
@@ -168,9 +168,9 @@ class Exchange : public Observable, public ExchangeListener {
     virtual int GetUdpPort() const;
     virtual int SetNetworkId(int id);
     virtual int GetNetworkId() const;
-    virtual int SetWanIpAddress(Ipv4 address);
+    virtual int SetWanIpAddress(net::Ipv4Address address);
     virtual int SetWanIpAddress(const std::string& text);
-    virtual Ipv4 GetWanIpAddress() const;
+    virtual net::Ipv4Address GetWanIpAddress() const;
     virtual int SetWanWebPort(int port);
     virtual int GetWanWebPort() const;
     virtual int SetWanTcpPort(int port);
@@ -190,9 +190,9 @@ class Exchange : public Observable, public ExchangeListener {
     virtual int AddSynDest(const std::string& addressColonPort);
     virtual int RemoveSynDest(const std::string& address, int port);
     virtual int SetSynSource(const std::string& text);
-    virtual Ipv4 GetSynSource() const;
+    virtual net::Ipv4Address GetSynSource() const;
     virtual int SetSynMulti(const std::string& text);
-    virtual Ipv4 GetSynMulti() const;
+    virtual net::Ipv4Address GetSynMulti() const;
 
     virtual int GetReceiveMulticast(int slot) const;
     virtual int SetReceiveMulticast(int slot, int flag);

@@ -11,6 +11,8 @@
 
 namespace vr6200 {
 
+using net::Ipv4Address;
+
 namespace {
 
 bool IsNoneModel(const Exchange* exchange) {
@@ -42,8 +44,8 @@ void CloseSlotFlag(std::vector<int>& flags, int slot) {
 }  // namespace
 
 System::System(int maxExchange, int pagingZones, int /*unused*/, int blockGroups)
-    : startAddress_(MakeIpv4(192, 168, 1, 1)),
-      multicastAddress_(MakeIpv4(225, 0, 0, 0)),
+    : startAddress_(Ipv4Address::FromOctets(192, 168, 1, 1)),
+      multicastAddress_(Ipv4Address::FromOctets(225, 0, 0, 0)),
       password_(kDefaultStoredPassword) {
     exchanges_.resize(static_cast<std::size_t>(maxExchange));
     zones_.resize(static_cast<std::size_t>(pagingZones) + 1);
@@ -457,8 +459,8 @@ int System::SetMulticastStartPort(int port) {
     return 1;
 }
 
-int System::SetMulticastAddress(Ipv4 address) {
-    if (!IsMulticastAddress(address)) {
+int System::SetMulticastAddress(Ipv4Address address) {
+    if (!net::IsMulticastAddress(address)) {
         return 0;
     }
     multicastAddress_ = address;
@@ -471,7 +473,7 @@ int System::SetMulticastAddress(Ipv4 address) {
     return 1;
 }
 
-int System::SetStartAddress(Ipv4 address) {
+int System::SetStartAddress(Ipv4Address address) {
     startAddress_ = address;
     SetChanged();
     return 1;

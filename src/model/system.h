@@ -12,12 +12,12 @@
 
 #include "model/block_group.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/listeners.h"
 #include "model/observable.h"
 #include "model/paging.h"
 #include "model/remote_group.h"
 #include "model/station.h"
+#include "net/ipv4.h"
 
 namespace vr6200 {
 
@@ -105,10 +105,10 @@ class System : public Observable, public Observer, public StationListener {
     int GetCtrlNoDigits() const { return ctrlNoDigits_; }
     int SetMulticastStartPort(int port);  // 0 means 6000
     int GetMulticastStartPort() const { return multicastStartPort_; }
-    int SetMulticastAddress(Ipv4 address);  // first octet 225..238; reaches every unit
-    Ipv4 GetMulticastAddress() const { return multicastAddress_; }
-    int SetStartAddress(Ipv4 address);
-    Ipv4 GetStartAddress() const { return startAddress_; }
+    int SetMulticastAddress(net::Ipv4Address address);  // first octet 225..238; reaches every unit
+    net::Ipv4Address GetMulticastAddress() const { return multicastAddress_; }
+    int SetStartAddress(net::Ipv4Address address);
+    net::Ipv4Address GetStartAddress() const { return startAddress_; }
     int SetAssignCount(std::uint32_t n);
     std::uint32_t GetAssignCount() const { return assignCount_; }
     const std::string& GetLanguage() const { return language_; }
@@ -167,8 +167,8 @@ class System : public Observable, public Observer, public StationListener {
     StaManager staManager_;
     std::mutex syngOb_;
     std::uint32_t assignCount_ = 1;
-    Ipv4 startAddress_;
-    Ipv4 multicastAddress_;
+    net::Ipv4Address startAddress_;
+    net::Ipv4Address multicastAddress_;
     std::uint16_t multicastStartPort_ = 6000;
     int unitCount_ = 0;
     std::vector<std::unique_ptr<ExchangeImpl>> records_;  // one per slot, any order

@@ -169,8 +169,8 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
         Bind(edits_[kIpAddress], std::move(rule));
     }
     auto bind_address = [this](Field field, int (Exchange::*set)(const std::string&),
-                               Ipv4 (Exchange::*get)() const, Hint hint, const QString& refusal,
-                               const QString& allowed) {
+                               net::Ipv4Address (Exchange::*get)() const, Hint hint,
+                               const QString& refusal, const QString& allowed) {
         FieldRule rule;
         rule.read = [this, get] {
             Exchange* unit = Display();
@@ -178,7 +178,7 @@ DlgExNetwork::DlgExNetwork(UnitKind kind, QWidget* parent) : UnitPage(kind, pare
         };
         rule.write = [this, set, get, hint](const QString& text) {
             const std::string typed = ToModel(text.trimmed());
-            const auto parsed = ParseIpv4(typed);
+            const auto parsed = net::ParseIpv4(typed);
             if (!parsed) {
                 return false;
             }

@@ -109,18 +109,18 @@ DlgExSampling::DlgExSampling(UnitKind kind, QWidget* parent) : UnitPage(kind, pa
     layout->addStretch(1);
 
     auto bind_address = [this](QLineEdit* edit, int (Exchange::*set)(const std::string&),
-                               Ipv4 (Exchange::*get)() const, Hint hint) {
+                               net::Ipv4Address (Exchange::*get)() const, Hint hint) {
         FieldRule rule;
         rule.read = [this, get] {
             Exchange* unit = Display();
-            if (unit == nullptr || (unit->*get)() == 0) {
+            if (unit == nullptr || (unit->*get)() == net::Ipv4Address{}) {
                 return QString();
             }
             return Dotted((unit->*get)());
         };
         rule.write = [this, set, get, hint](const QString& text) {
             const std::string typed = ToModel(text.trimmed());
-            const auto parsed = ParseIpv4(typed);
+            const auto parsed = net::ParseIpv4(typed);
             if (!parsed) {
                 return false;
             }
@@ -137,7 +137,8 @@ DlgExSampling::DlgExSampling(UnitKind kind, QWidget* parent) : UnitPage(kind, pa
     connect(multi_box_, &QCheckBox::clicked, this, [this](bool on) {
         if (!on) {
             Apply([](Exchange& unit) { return unit.SetSynMulti("0.0.0.0"); },
-                  [](const Exchange& unit) { return unit.GetSynMulti() == 0; }, kHintSynMulti);
+                  [](const Exchange& unit) { return unit.GetSynMulti() == net::Ipv4Address{}; },
+                  kHintSynMulti);
         }
         RebuildNow();
         if (on) {
@@ -177,7 +178,7 @@ bool DlgExSampling::EditRow(int row) {
     QLineEdit* culprit = dest_addresses_[row];
     bool port_ok = true;
     const int port = port_text.toInt(&port_ok);
-    if (!now.first.isEmpty() && !ParseIpv4(ToModel(now.first))) {
+    if (!now.first.isEmpty() && !net::ParseIpv4(ToModel(now.first))) {
         refusal = tr("Invalid IP address.");
     } else if (!port_text.isEmpty() && (!port_ok || port < 1 || port > 65535)) {
         refusal = RangeMessage(1, 65535);
@@ -241,8 +242,8 @@ void DlgExSampling::Fill(Exchange* unit, bool force) {
         modes_[i]->setChecked(mode.compare(QLatin1String(kModeWords[i]), Qt::CaseInsensitive) == 0);
     }
     // A ticked box waits for its address; a new unit starts from the model.
-    multi_box_->setChecked(unit != nullptr &&
-                           (unit->GetSynMulti() != 0 || (multi_box_->isChecked() && !force)));
+    multi_box_->setChecked(unit != nullptr && (unit->GetSynMulti() != net::Ipv4Address{} ||
+                                               (multi_box_->isChecked() && !force)));
     // The rows keep a half-filled row as long as the destinations they
     // stand for are the unit's.
     std::set<QString> shown;

@@ -10,9 +10,9 @@
 #include "dialogs/message_box.h"
 #include "model/exchange.h"
 #include "model/hints.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "pages/model_text.h"
 
 namespace vr6200::pages {
@@ -55,9 +55,10 @@ std::optional<int> ParseDecimal(const std::string& text) {
 // setters one by one, each judging its value against the other's current one.
 void SetAddressAndMask(Exchange& unit, const std::string& address_text,
                        const std::string& mask_text) {
-    const std::optional<Ipv4> address = ParseIpv4(address_text);
-    const std::optional<Ipv4> mask = ParseIpv4(mask_text);
-    if (address && mask && IsValidSubnetMask(*mask) && IsValidHostAddress(*address, *mask)) {
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(address_text);
+    const std::optional<net::Ipv4Address> mask = net::ParseIpv4(mask_text);
+    if (address && mask && net::IsValidSubnetMask(*mask) &&
+        net::IsHostWithinMask(*address, *mask)) {
         if (unit.SetSubnetMask(*mask) != 0) {
             unit.SetIpAddress(*address);
         } else if (unit.SetIpAddress(*address) != 0) {
@@ -232,9 +233,11 @@ void DlgImport::FillUpperList() {
         upper_->SetText(row, kUpNumber, QString::number(unit->GetExId()));
         upper_->SetText(row, kUpName, FromModel(unit->GetExName()));
         upper_->SetText(row, kUpModel, QString::fromLatin1(unit->GetModelName()));
-        upper_->SetText(row, kUpIp, QString::fromStdString(FormatIpv4(unit->GetIpAddress())));
-        upper_->SetText(row, kUpMask, QString::fromStdString(FormatIpv4(unit->GetSubnetMask())));
-        upper_->SetText(row, kUpGateway, QString::fromStdString(FormatIpv4(unit->GetGateway())));
+        upper_->SetText(row, kUpIp, QString::fromStdString(net::FormatIpv4(unit->GetIpAddress())));
+        upper_->SetText(row, kUpMask,
+                        QString::fromStdString(net::FormatIpv4(unit->GetSubnetMask())));
+        upper_->SetText(row, kUpGateway,
+                        QString::fromStdString(net::FormatIpv4(unit->GetGateway())));
         upper_->SetText(row, kUpPort, QString::number(unit->GetWebPort()));
         ++row;
     }

@@ -10,8 +10,8 @@ std::string ToModel(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
-QString Dotted(Ipv4 address) {
-    return QString::fromStdString(FormatIpv4(address));
+QString Dotted(net::Ipv4Address address) {
+    return QString::fromStdString(net::FormatIpv4(address));
 }
 
 }  // namespace vr6200::pages

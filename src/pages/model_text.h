@@ -7,13 +7,13 @@
 #include <QString>
 #include <string>
 
-#include "model/ipv4.h"
+#include "net/ipv4.h"
 
 namespace vr6200::pages {
 
 QString FromModel(const std::string& text);
 std::string ToModel(const QString& text);
 // An address in dotted decimal.
-QString Dotted(Ipv4 address);
+QString Dotted(net::Ipv4Address address);
 
 }  // namespace vr6200::pages

@@ -7,8 +7,8 @@
 
 #include "dialogs/grid_widget.h"
 #include "model/hints.h"
-#include "model/ipv4.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "pages/field_binding.h"
 
 namespace vr6200::pages {
@@ -22,12 +22,14 @@ DlgMulticast::DlgMulticast(QWidget* parent) : ConfigPage(parent) {
     FieldRule rule;
     rule.read = [this] {
         System* system = Shown();
-        return system != nullptr ? QString::fromStdString(FormatIpv4(system->GetMulticastAddress()))
-                                 : QString();
+        return system != nullptr
+                   ? QString::fromStdString(net::FormatIpv4(system->GetMulticastAddress()))
+                   : QString();
     };
     rule.write = [this](const QString& text) {
         System* system = Shown();
-        const std::optional<Ipv4> address = ParseIpv4(text.trimmed().toStdString());
+        const std::optional<net::Ipv4Address> address =
+            net::ParseIpv4(text.trimmed().toStdString());
         if (system == nullptr || !address || system->SetMulticastAddress(*address) == 0) {
             return false;
         }

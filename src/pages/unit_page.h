@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "model/ipv4.h"
 #include "pages/config_page.h"
 #include "pages/field_binding.h"
 #include "pages/model_text.h"

@@ -11,13 +11,13 @@
 #include "model/block_group.h"
 #include "model/exchange.h"
 #include "model/hints.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/remote_group.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "settings/unit_network.h"
 
 namespace vr6200::settings {
@@ -309,9 +309,9 @@ const std::vector<Field<System>>& SystemFields() {
          }},
         {"multicast_address", ValueKind::kText, kPhaseSystem,
          "multicast base address, 225.0.0.0 to 238.255.255.255 (reaches every unit)",
-         [](System& s, System&) { return FormatIpv4(s.GetMulticastAddress()); },
+         [](System& s, System&) { return net::FormatIpv4(s.GetMulticastAddress()); },
          [](System& s, System&, const std::string& v) {
-             const auto address = ParseIpv4(v);
+             const auto address = net::ParseIpv4(v);
              return Notified(s, nullptr, address ? s.SetMulticastAddress(*address) : 0,
                              kMulticastMessage);
          }},
@@ -323,9 +323,9 @@ const std::vector<Field<System>>& SystemFields() {
          }},
         {"start_address", ValueKind::kText, kPhaseSystem,
          "first address of the scan tool's assignment",
-         [](System& s, System&) { return FormatIpv4(s.GetStartAddress()); },
+         [](System& s, System&) { return net::FormatIpv4(s.GetStartAddress()); },
          [](System& s, System&, const std::string& v) {
-             const auto address = ParseIpv4(v);
+             const auto address = net::ParseIpv4(v);
              return address && s.SetStartAddress(*address) ? std::string() : kInvalidIp;
          }},
         {"assign_count", ValueKind::kNumber, kPhaseSystem, "addresses the assignment hands out",
@@ -348,7 +348,7 @@ const std::vector<Field<System>>& SystemFields() {
 // Ports of a unit by their text setter.
 std::string IpField(Exchange& u, int (Exchange::*set)(const std::string&), const std::string& v,
                     Hint hint, const char* refusal) {
-    if (!ParseIpv4(v)) {
+    if (!net::ParseIpv4(v)) {
         return refusal;
     }
     return Notified(u, hint, (u.*set)(v), refusal);
@@ -422,22 +422,22 @@ const std::vector<Field<Exchange>>& UnitFields() {
          }},
         {"ip_address", ValueKind::kText, kPhaseLan,
          "IP address; the WAN address follows while NAPT is off",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetIpAddress()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetIpAddress()); },
          [](System&, Exchange& u, const std::string& v) {
-             return ParseIpv4(v) && SetLanAddress(u, v) ? std::string() : kInvalidIp;
+             return net::ParseIpv4(v) && SetLanAddress(u, v) ? std::string() : kInvalidIp;
          }},
         {"subnet_mask", ValueKind::kText, kPhaseLan, "subnet mask",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetSubnetMask()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetSubnetMask()); },
          [](System&, Exchange& u, const std::string& v) {
              return IpField(u, &Exchange::SetSubnetMask, v, kHintSubnetMask, kInvalidMask);
          }},
         {"gateway", ValueKind::kText, kPhaseLan, "default gateway (0.0.0.0: none)",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetGateway()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetGateway()); },
          [](System&, Exchange& u, const std::string& v) {
              return IpField(u, &Exchange::SetGateway, v, kHintGateway, kInvalidGateway);
          }},
         {"multicast_address", ValueKind::kText, kPhaseLan, "the unit's multicast address",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetMulticastAddress()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetMulticastAddress()); },
          [](System&, Exchange& u, const std::string& v) {
              return IpField(u, &Exchange::SetMulticastAddress, v, kHintMulticastAddress,
                             kMulticastMessage);
@@ -480,7 +480,7 @@ const std::vector<Field<Exchange>>& UnitFields() {
          }},
         {"wan_ip_address", ValueKind::kText, kPhaseWan,
          "WAN IP address; differing from the LAN side switches NAPT on",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetWanIpAddress()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetWanIpAddress()); },
          [](System&, Exchange& u, const std::string& v) {
              return IpField(u, &Exchange::SetWanIpAddress, v, kHintWanIpAddress, kInvalidIp);
          }},
@@ -551,7 +551,7 @@ const std::vector<Field<Exchange>>& UnitFields() {
              for (const std::string& dest : wanted) {
                  const size_t colon = dest.rfind(':');
                  long long port = 0;
-                 if (colon == std::string::npos || !ParseIpv4(dest.substr(0, colon)) ||
+                 if (colon == std::string::npos || !net::ParseIpv4(dest.substr(0, colon)) ||
                      !ParseInt(std::string_view(dest).substr(colon + 1), port) || port < 1 ||
                      port > 65535 ||
                      u.AddSynDest(dest.substr(0, colon), static_cast<int>(port)) == 0) {
@@ -561,13 +561,13 @@ const std::vector<Field<Exchange>>& UnitFields() {
              return Notified(u, kHintSynDest, 1, {});
          }},
         {"sync_source", ValueKind::kText, kPhaseLan, "receiving source IP address",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetSynSource()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetSynSource()); },
          [](System&, Exchange& u, const std::string& v) {
              return Notified(u, kHintSynSource, u.SetSynSource(v), kInvalidIp);
          }},
         {"sync_multicast", ValueKind::kText, kPhaseLan,
          "multicast address the correction data is received on (0.0.0.0: none)",
-         [](System&, Exchange& u) { return FormatIpv4(u.GetSynMulti()); },
+         [](System&, Exchange& u) { return net::FormatIpv4(u.GetSynMulti()); },
          [](System&, Exchange& u, const std::string& v) {
              return Notified(u, kHintSynMulti, u.SetSynMulti(v), kInvalidIp);
          }},

@@ -10,6 +10,8 @@
 
 namespace vr6200::settings {
 
+using net::Ipv4Address;
+
 namespace {
 
 struct LanWan {
@@ -93,24 +95,27 @@ AccessNumberCheck SetAccessNumber(ContactOut& output, int digits, const std::str
     return AccessNumberCheck::kAccepted;
 }
 
-std::optional<std::string> AssignConsecutiveAddresses(System& system, Ipv4 first) {
-    const std::uint64_t start = Ipv4ToHost(first);
+std::optional<std::string> AssignConsecutiveAddresses(System& system, Ipv4Address first) {
+    const std::uint64_t start = first.ToHostOrder();
     const int count = system.GetUnitCount();
-    std::vector<Ipv4> addresses;
+    std::vector<Ipv4Address> addresses;
     for (int slot = 1; slot <= count; ++slot) {
         const std::uint64_t host = start + static_cast<std::uint64_t>(slot - 1);
         if (host > 0xFFFFFFFFull) {
-            return "The " + std::to_string(count) + " addresses from " + FormatIpv4(first) +
+            return "The " + std::to_string(count) + " addresses from " + net::FormatIpv4(first) +
                    " run past 255.255.255.255.";
         }
-        const Ipv4 address = Ipv4FromHost(static_cast<std::uint32_t>(host));
+        const Ipv4Address address = Ipv4Address::FromHostOrder(static_cast<std::uint32_t>(host));
         const Exchange& unit = *system.GetExchange(slot);
-        const std::uint32_t mask = Ipv4ToHost(unit.GetSubnetMask());
-        if ((host & mask) != (start & mask) || !IsValidHostAddress(address, unit.GetSubnetMask())) {
-            return "The " + std::to_string(count) + " addresses from " + FormatIpv4(first) +
-                   " run out of the subnet " + FormatIpv4(Ipv4FromHost(start & mask)) + " / " +
-                   FormatIpv4(unit.GetSubnetMask()) + " (unit " + std::to_string(slot) + ": " +
-                   FormatIpv4(address) + ").";
+        const std::uint32_t mask = unit.GetSubnetMask().ToHostOrder();
+        if ((host & mask) != (start & mask) ||
+            !net::IsHostWithinMask(address, unit.GetSubnetMask())) {
+            return "The " + std::to_string(count) + " addresses from " + net::FormatIpv4(first) +
+                   " run out of the subnet " +
+                   net::FormatIpv4(
+                       Ipv4Address::FromHostOrder(static_cast<std::uint32_t>(start & mask))) +
+                   " / " + net::FormatIpv4(unit.GetSubnetMask()) + " (unit " +
+                   std::to_string(slot) + ": " + net::FormatIpv4(address) + ").";
         }
         addresses.push_back(address);
     }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "model/ipv4.h"
+#include "net/ipv4.h"
 
 namespace vr6200 {
 class ContactOut;
@@ -32,6 +32,6 @@ AccessNumberCheck SetAccessNumber(ContactOut& output, int digits, const std::str
 // Gives the units of slots 1..unit count consecutive addresses from `first`, LAN and
 // WAN alike (NAPT stays off). Refused (nothing changes, a message) when the range runs
 // past the end of the address space or out of the units' subnet.
-std::optional<std::string> AssignConsecutiveAddresses(System& system, Ipv4 first);
+std::optional<std::string> AssignConsecutiveAddresses(System& system, net::Ipv4Address first);
 
 }  // namespace vr6200::settings

@@ -6,15 +6,17 @@
 #include <tuple>
 
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/remote_group.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::site {
+
+using net::Ipv4Address;
 
 namespace {
 
@@ -84,23 +86,25 @@ class Checker {
     }
 
     void CheckAddresses(const Exchange& unit) {
-        const Ipv4 address = unit.GetIpAddress();
-        const Ipv4 mask = unit.GetSubnetMask();
-        const Ipv4 gateway = unit.GetGateway();
-        if (!IsValidSubnetMask(mask)) {
+        const Ipv4Address address = unit.GetIpAddress();
+        const Ipv4Address mask = unit.GetSubnetMask();
+        const Ipv4Address gateway = unit.GetGateway();
+        if (!net::IsValidSubnetMask(mask)) {
             Add(Severity::kError, FindingKind::kBadSubnetMask, &unit, "subnet mask",
-                FormatIpv4(mask) + " is not a valid subnet mask");
+                net::FormatIpv4(mask) + " is not a valid subnet mask");
             return;
         }
-        if (!IsValidHostAddress(address, mask)) {
+        if (!net::IsHostWithinMask(address, mask)) {
             Add(Severity::kError, FindingKind::kAddressNotHost, &unit, "address",
-                FormatIpv4(address) + " is no host address of its subnet " + FormatIpv4(mask));
+                net::FormatIpv4(address) + " is no host address of its subnet " +
+                    net::FormatIpv4(mask));
         }
-        if (Ipv4ToHost(gateway) != 0 &&
-            (Ipv4ToHost(gateway) & Ipv4ToHost(mask)) != (Ipv4ToHost(address) & Ipv4ToHost(mask))) {
+        const std::uint32_t network = mask.ToHostOrder();
+        if (gateway != Ipv4Address{} &&
+            (gateway.ToHostOrder() & network) != (address.ToHostOrder() & network)) {
             Add(Severity::kWarning, FindingKind::kGatewayOutsideSubnet, &unit, "gateway",
-                FormatIpv4(gateway) + " lies outside the unit's subnet " + FormatIpv4(address) +
-                    "/" + FormatIpv4(mask));
+                net::FormatIpv4(gateway) + " lies outside the unit's subnet " +
+                    net::FormatIpv4(address) + "/" + net::FormatIpv4(mask));
         }
     }
 
@@ -136,7 +140,7 @@ class Checker {
 
     struct ConnectKey {
         int port;
-        std::uint32_t address;
+        Ipv4Address address;
         int network;
         bool operator<(const ConnectKey& other) const {
             return std::tie(port, address, network) <
@@ -147,9 +151,8 @@ class Checker {
     void CheckConnectAddresses() {
         std::map<ConnectKey, const Exchange*> holders;
         for (const Exchange* unit : units_) {
-            const ConnectKey lan{unit->GetWebPort(), Ipv4ToHost(unit->GetIpAddress()),
-                                 unit->GetNetworkId()};
-            const ConnectKey wan{unit->GetWanWebPort(), Ipv4ToHost(unit->GetWanIpAddress()),
+            const ConnectKey lan{unit->GetWebPort(), unit->GetIpAddress(), unit->GetNetworkId()};
+            const ConnectKey wan{unit->GetWanWebPort(), unit->GetWanIpAddress(),
                                  unit->GetNetworkId()};
             bool reported = false;
             for (const ConnectKey& key : {lan, wan}) {
@@ -157,7 +160,7 @@ class Checker {
                 if (!inserted && it->second != unit && !reported) {
                     reported = true;
                     Add(Severity::kError, FindingKind::kDuplicateConnectAddress, unit, "address",
-                        FormatIpv4(Ipv4FromHost(key.address)) + ":" + std::to_string(key.port) +
+                        net::FormatIpv4(key.address) + ":" + std::to_string(key.port) +
                             " (network " + std::to_string(key.network) + ") is also unit " +
                             std::to_string(it->second->GetExId()) + " (" + it->second->GetExName() +
                             ")");
@@ -176,7 +179,7 @@ class Checker {
     // Units reached at one address (the WAN address of NAPT units, which
     // several may share) must not use the same ports of one protocol.
     void CheckPortBlocks() {
-        std::map<std::pair<std::uint32_t, int>, std::vector<const Exchange*>> by_address;
+        std::map<std::pair<Ipv4Address, int>, std::vector<const Exchange*>> by_address;
         for (const Exchange* unit : units_) {
             const Block own[] = {
                 {unit, "TCP ports", unit->GetTcpPort(), unit->GetTcpPort() + kTcpBlock - 1},
@@ -193,8 +196,7 @@ class Checker {
                 }
             }
             if (unit->IsNapt())
-                by_address[{Ipv4ToHost(unit->GetWanIpAddress()), unit->GetNetworkId()}].push_back(
-                    unit);
+                by_address[{unit->GetWanIpAddress(), unit->GetNetworkId()}].push_back(unit);
         }
         for (const auto& [key, sharing] : by_address) {
             // Each unit against the first earlier one it clashes with.
@@ -208,7 +210,7 @@ class Checker {
 
     // True when the two units' ports clash (each clash a finding). The
     // same web port is the duplicate connect address, named there.
-    bool ComparePorts(const Exchange& earlier, const Exchange& unit, std::uint32_t address) {
+    bool ComparePorts(const Exchange& earlier, const Exchange& unit, Ipv4Address address) {
         // TCP: the web port and the TCP block; UDP: the UDP block.
         const Block tcp_a[] = {
             {&earlier, "web port", earlier.GetWanWebPort(), earlier.GetWanWebPort()},
@@ -232,8 +234,8 @@ class Checker {
         for (const auto& [a, b] : clashes) {
             Add(Severity::kError, FindingKind::kPortBlockOverlap, &unit,
                 std::string("WAN ") + b.what,
-                Range(b) + " on " + FormatIpv4(Ipv4FromHost(address)) + " overlap the " + a.what +
-                    " " + Range(a) + " of unit " + std::to_string(earlier.GetExId()) + " (" +
+                Range(b) + " on " + net::FormatIpv4(address) + " overlap the " + a.what + " " +
+                    Range(a) + " of unit " + std::to_string(earlier.GetExId()) + " (" +
                     earlier.GetExName() + ")");
         }
         return !clashes.empty();

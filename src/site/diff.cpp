@@ -10,13 +10,13 @@
 #include "files/system_file.h"
 #include "model/block_group.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/remote_group.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "site/snapshot.h"
 
 namespace vr6200::site {
@@ -50,18 +50,18 @@ Fields UnitFields(const Exchange& unit) {
     return {
         {"model", unit.GetModelName()},
         {"name", unit.GetExName()},
-        {"address", FormatIpv4(unit.GetIpAddress())},
-        {"subnet mask", FormatIpv4(unit.GetSubnetMask())},
-        {"gateway", FormatIpv4(unit.GetGateway())},
+        {"address", net::FormatIpv4(unit.GetIpAddress())},
+        {"subnet mask", net::FormatIpv4(unit.GetSubnetMask())},
+        {"gateway", net::FormatIpv4(unit.GetGateway())},
         {"web port", std::to_string(unit.GetWebPort())},
         {"TCP port", std::to_string(unit.GetTcpPort())},
         {"UDP port", std::to_string(unit.GetUdpPort())},
         {"network", std::to_string(unit.GetNetworkId())},
-        {"WAN address", FormatIpv4(unit.GetWanIpAddress())},
+        {"WAN address", net::FormatIpv4(unit.GetWanIpAddress())},
         {"WAN web port", std::to_string(unit.GetWanWebPort())},
         {"WAN TCP port", std::to_string(unit.GetWanTcpPort())},
         {"WAN UDP port", std::to_string(unit.GetWanUdpPort())},
-        {"multicast address", FormatIpv4(unit.GetMulticastAddress())},
+        {"multicast address", net::FormatIpv4(unit.GetMulticastAddress())},
         {"absence transfer", OnOff(unit.GetAbsXfer())},
         {"time transfer", OnOff(unit.GetTimeXfer())},
         {"busy transfer", OnOff(unit.GetBusyXfer())},
@@ -165,8 +165,8 @@ class Differ {
                 std::to_string(b_.GetPagNoDigits()));
         Changed(where, "multicast start port", std::to_string(a_.GetMulticastStartPort()),
                 std::to_string(b_.GetMulticastStartPort()));
-        Changed(where, "multicast address", FormatIpv4(a_.GetMulticastAddress()),
-                FormatIpv4(b_.GetMulticastAddress()));
+        Changed(where, "multicast address", net::FormatIpv4(a_.GetMulticastAddress()),
+                net::FormatIpv4(b_.GetMulticastAddress()));
     }
 
     static std::string UnitWhere(int slot, const Exchange* a, const Exchange* b) {

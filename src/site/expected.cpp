@@ -1,8 +1,8 @@
 #include "site/expected.h"
 
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::site {
 
@@ -54,8 +54,8 @@ std::vector<UnitMatch> CompareFound(System& system, const std::vector<FoundUnit>
         match.expected_name = unit.GetExName();
         match.expected_model = unit.GetModelName();
         match.expected_address =
-            FormatIpv4(unit.GetIpAddress()) + ":" + std::to_string(unit.GetWebPort());
-        const std::string address = FormatIpv4(unit.GetIpAddress());
+            net::FormatIpv4(unit.GetIpAddress()) + ":" + std::to_string(unit.GetWebPort());
+        const std::string address = net::FormatIpv4(unit.GetIpAddress());
         for (size_t f = 0; f < found.size(); ++f) {
             if (taken[f] || found[f].address != address)
                 continue;

@@ -5,13 +5,13 @@
 
 #include "model/block_group.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/remote_group.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::site {
 
@@ -72,7 +72,7 @@ std::string BuildReportHtml(System& system) {
         " th{background:#ddd}</style></head><body>\n";
     html += "<h1>" + std::string(kReportTitle) + ": " + Html(system.GetSystemName()) + "</h1>\n";
     html += "<p>" + std::to_string(units.size()) + " unit(s); multicast " +
-            FormatIpv4(system.GetMulticastAddress()) + ", ports from " +
+            net::FormatIpv4(system.GetMulticastAddress()) + ", ports from " +
             std::to_string(system.GetMulticastStartPort()) + "; station numbers of " +
             std::to_string(system.GetStaNoDigits()) + " digits.</p>\n";
 
@@ -82,10 +82,10 @@ std::string BuildReportHtml(System& system) {
                 true);
     for (const Exchange* unit : units) {
         html += Row({std::to_string(unit->GetExId()), Html(unit->GetExName()),
-                     Html(unit->GetModelName()), FormatIpv4(unit->GetIpAddress()),
-                     FormatIpv4(unit->GetSubnetMask()), FormatIpv4(unit->GetGateway()),
+                     Html(unit->GetModelName()), net::FormatIpv4(unit->GetIpAddress()),
+                     net::FormatIpv4(unit->GetSubnetMask()), net::FormatIpv4(unit->GetGateway()),
                      std::to_string(unit->GetWebPort()), std::to_string(unit->GetTcpPort()),
-                     std::to_string(unit->GetUdpPort()), FormatIpv4(unit->GetWanIpAddress()),
+                     std::to_string(unit->GetUdpPort()), net::FormatIpv4(unit->GetWanIpAddress()),
                      std::to_string(unit->GetWanWebPort()), std::to_string(unit->GetNetworkId())});
     }
     html += "</table>\n";

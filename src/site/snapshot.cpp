@@ -15,8 +15,8 @@
 #include "files/system_file.h"
 #include "http/transfer_run.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::site {
 
@@ -36,7 +36,7 @@ class FixedUnit : public http::TransferUnit {
     FixedUnit(const Exchange& exchange, std::string text, const std::tm& now)
         : number_(exchange.GetExId()),
           name_(exchange.GetExName()),
-          address_{FormatIpv4(exchange.GetAccessAddress()), exchange.GetAccessWebPort()},
+          address_{net::FormatIpv4(exchange.GetAccessAddress()), exchange.GetAccessWebPort()},
           system_name_(exchange.GetSystemName()),
           stored_(exchange.GetPassword()),
           text_(std::move(text)),

@@ -24,7 +24,6 @@
 #include "files/system_file.h"
 #include "gui_test.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
 #include "sim/sim_units.h"
@@ -602,7 +601,8 @@ TEST_F(ScanViewTest, FoundUnitsAreComparedWithTheSystemsUnitsAndTheMissingAreNam
         system_.InsertUnit(slot, planned[i].model);
         Exchange* unit = system_.GetExchange(slot);
         ASSERT_NE(unit, nullptr);
-        ASSERT_TRUE(unit->SetIpAddress(MakeIpv4(192, 168, 0, planned[i].last_octet)));
+        ASSERT_TRUE(
+            unit->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 0, planned[i].last_octet)));
         ASSERT_TRUE(unit->SetExName(planned[i].name));
     }
     Search();
@@ -629,7 +629,7 @@ TEST(ScanSystemLinkTest, KnownTypesAreTheRegisteredUnitModels) {
     SystemScanLink link(system, nullptr);
     EXPECT_EQ(link.KnownTypes(),
               (std::vector<std::string>{"VR-6200EX", "VR-6200MI", "VR-6700MS", "VR-6760DS"}));
-    system.SetStartAddress(MakeIpv4(10, 0, 0, 5));
+    system.SetStartAddress(net::Ipv4Address::FromOctets(10, 0, 0, 5));
     system.SetAssignCount(7);
     EXPECT_EQ(link.AssignmentRange().start, 0x0A000005u);
     EXPECT_EQ(link.AssignmentRange().count, 7);

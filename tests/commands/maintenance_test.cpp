@@ -128,7 +128,7 @@ class MaintenanceCommand : public ::testing::Test {
         for (int slot = 1; slot <= 2; ++slot) {
             system_.InsertUnit(slot, kModelVR6200EX);
             Exchange* exchange = system_.GetExchange(slot);
-            exchange->SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot));
+            exchange->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 10 + slot));
             exchange->SetExName("EX-" + std::to_string(slot));
         }
         document_.save_options.clock = files::CurrentLocalTime;

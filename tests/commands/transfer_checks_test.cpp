@@ -38,7 +38,7 @@ class CommandChecks : public ::testing::Test {
         for (int slot = 1; slot <= 2; ++slot) {
             system_.InsertUnit(slot, kModelVR6200EX);
             Exchange& exchange = *system_.GetExchange(slot);
-            exchange.SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot));
+            exchange.SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 10 + slot));
             exchange.SetWanIpAddress(exchange.GetIpAddress());
         }
     }
@@ -65,8 +65,8 @@ class CommandChecks : public ::testing::Test {
 
 TEST_F(CommandChecks, DuplicateConnectAddressStopsBeforeAnythingIsSaved) {
     Exchange& second = *system_.GetExchange(2);
-    second.SetIpAddress(MakeIpv4(192, 168, 1, 11));
-    second.SetWanIpAddress(MakeIpv4(192, 168, 1, 11));
+    second.SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 11));
+    second.SetWanIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 11));
     const RunResult result = Upload(document_, name_it_, Environment(), Stopped());
     EXPECT_EQ(result.status, RunStatus::kRefused);
     EXPECT_FALSE(result.ran);

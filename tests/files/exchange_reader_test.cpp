@@ -39,7 +39,8 @@ TEST_F(ReaderTest, SystemEntryPicksSlotAndModel) {
         system_, File({"[system]", "ex_id=7", "ex_type=VR-6200MI", "ex_name=Gate"})));
     EXPECT_STREQ(Slot(7).GetModelName(), kModelVR6200MI);
     EXPECT_EQ(Slot(7).GetExName(), "Gate");
-    EXPECT_EQ(FormatIpv4(Slot(7).GetIpAddress()), "192.168.1.77") << "what the file omits is kept";
+    EXPECT_EQ(net::FormatIpv4(Slot(7).GetIpAddress()), "192.168.1.77")
+        << "what the file omits is kept";
     EXPECT_EQ(system_.GetUnitCount(), 1);
 
     EXPECT_TRUE(ReadExchangeFile(
@@ -61,7 +62,7 @@ TEST_F(ReaderTest, KeysIgnoreCaseSectionNamesDoNot) {
     ReadExchangeFile(system_, File({"[system]", "ex_id=2", "ex_type=VR-6200EX", "[network]",
                                     "IP_ADDRESS=192.168.1.20", "Webs_Port=8080", "[Network]",
                                     "tcp_port=6000", "--", "[wan_access]", "network_id=3"}));
-    EXPECT_EQ(FormatIpv4(Slot(2).GetIpAddress()), "192.168.1.20");
+    EXPECT_EQ(net::FormatIpv4(Slot(2).GetIpAddress()), "192.168.1.20");
     EXPECT_EQ(Slot(2).GetWebPort(), 8080);
     EXPECT_EQ(Slot(2).GetTcpPort(), 5000) << "[Network] is not [network]";
 }
@@ -70,7 +71,7 @@ TEST_F(ReaderTest, MulticastStartPortOnlyFromUnitOne) {
     ReadExchangeFile(system_, File({"[system]", "ex_id=2", "ex_type=VR-6200EX", "[network]",
                                     "multicast_port=7000", "multicast_addr=230.0.0.0"}));
     EXPECT_EQ(system_.GetMulticastStartPort(), 6000);
-    EXPECT_EQ(FormatIpv4(system_.GetMulticastAddress()), "230.0.0.0");
+    EXPECT_EQ(net::FormatIpv4(system_.GetMulticastAddress()), "230.0.0.0");
     ReadExchangeFile(system_, File({"[system]", "ex_id=1", "ex_type=VR-6200EX", "[network]",
                                     "multicast_port=7000"}));
     EXPECT_EQ(system_.GetMulticastStartPort(), 7000);
@@ -101,7 +102,7 @@ TEST_F(ReaderTest, ValuesThatDoNotFitAreIgnored) {
     EXPECT_EQ(Slot(1).GetWebPort(), 80) << "65617 is refused, not wrapped to 81";
     EXPECT_EQ(Slot(1).GetTcpPort(), 5000);
     EXPECT_EQ(Slot(1).GetUdpPort(), 5006);
-    EXPECT_EQ(FormatIpv4(Slot(1).GetSubnetMask()), "255.255.255.0");
+    EXPECT_EQ(net::FormatIpv4(Slot(1).GetSubnetMask()), "255.255.255.0");
     EXPECT_EQ(Slot(1).GetNoAnsTime(), 10);
     EXPECT_EQ(Slot(1).GetPagAnswerMode(), 0);
     EXPECT_EQ(Slot(1).GetAbsXfer(), 0);

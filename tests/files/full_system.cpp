@@ -259,8 +259,8 @@ void BuildFullSystem(System& system) {
     system.SetCtrlNoDigits(3);
     system.SetStationPassword("1234");
     system.SetMulticastStartPort(7000);
-    system.SetMulticastAddress(MakeIpv4(230, 1, 2, 0));
-    system.SetStartAddress(MakeIpv4(10, 1, 0, 100));
+    system.SetMulticastAddress(net::Ipv4Address::FromOctets(230, 1, 2, 0));
+    system.SetStartAddress(net::Ipv4Address::FromOctets(10, 1, 0, 100));
     system.SetAssignCount(40);
     for (int slot = 1; slot <= 80; ++slot) {
         system.ChangeExchangeModel(slot, kUnitModels[(slot - 1) % 8]);
@@ -286,27 +286,27 @@ std::string DumpModel(System& system) {
          N(system.GetUnitCount()) + " digits " + N(system.GetStaNoDigits()) +
          N(system.GetPagNoDigits()) + N(system.GetCtrlNoDigits()) + " stapw " +
          system.GetStationPassword() + " lang " + system.GetLanguage() + " mc " +
-         FormatIpv4(system.GetMulticastAddress()) + ":" + N(system.GetMulticastStartPort()) +
-         " assign " + FormatIpv4(system.GetStartAddress()) + "+" + N(system.GetAssignCount()));
+         net::FormatIpv4(system.GetMulticastAddress()) + ":" + N(system.GetMulticastStartPort()) +
+         " assign " + net::FormatIpv4(system.GetStartAddress()) + "+" + N(system.GetAssignCount()));
     for (int slot = 1; slot <= system.GetMaxExchange(); ++slot) {
         Exchange& ex = *system.GetExchange(slot);
         const std::string unit = "unit " + N(slot) + " ";
         line(unit + ex.GetModelName() + " id " + N(ex.GetExId()) + " name " + ex.GetExName() +
              " sys " + ex.GetSystemName() + " " + ex.GetPassword());
-        line(unit + "lan " + FormatIpv4(ex.GetIpAddress()) + " " + FormatIpv4(ex.GetSubnetMask()) +
-             " " + FormatIpv4(ex.GetGateway()) + " " + FormatIpv4(ex.GetMulticastAddress()) + " " +
-             N(ex.GetWebPort()) + " " + N(ex.GetTcpPort()) + " " + N(ex.GetUdpPort()) + " net " +
-             N(ex.GetNetworkId()) + " wan " + FormatIpv4(ex.GetWanIpAddress()) + " " +
-             N(ex.GetWanWebPort()) + " " + N(ex.GetWanTcpPort()) + " " + N(ex.GetWanUdpPort()) +
-             " napt " + N(ex.IsNapt()));
+        line(unit + "lan " + net::FormatIpv4(ex.GetIpAddress()) + " " +
+             net::FormatIpv4(ex.GetSubnetMask()) + " " + net::FormatIpv4(ex.GetGateway()) + " " +
+             net::FormatIpv4(ex.GetMulticastAddress()) + " " + N(ex.GetWebPort()) + " " +
+             N(ex.GetTcpPort()) + " " + N(ex.GetUdpPort()) + " net " + N(ex.GetNetworkId()) +
+             " wan " + net::FormatIpv4(ex.GetWanIpAddress()) + " " + N(ex.GetWanWebPort()) + " " +
+             N(ex.GetWanTcpPort()) + " " + N(ex.GetWanUdpPort()) + " napt " + N(ex.IsNapt()));
         std::string sync = unit + "stream " + N(ex.GetFs()) + "/" + N(ex.GetLen()) + " " +
                            ex.GetRange() + " " + ex.GetSynMode();
         for (const std::string& destination : ex.GetSynDestList()) {
             sync += " dest " + destination;
         }
         if (ex.GetSynMode() == "DESTINATION") {
-            sync += " source " + FormatIpv4(ex.GetSynSource()) + " multi " +
-                    FormatIpv4(ex.GetSynMulti());
+            sync += " source " + net::FormatIpv4(ex.GetSynSource()) + " multi " +
+                    net::FormatIpv4(ex.GetSynMulti());
         }
         line(sync);
         std::string peers = unit + "peers";

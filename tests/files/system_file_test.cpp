@@ -67,7 +67,7 @@ TEST(SystemFile, ReadingGoesThroughTheSetters) {
     VR6200System system;
     ReadSystemFile(system, "sta_no_digits=4\r\nstart_ipaddr=10.0.0.9\r\nassign_no=12\r\n");
     EXPECT_EQ(system.GetStaNoDigits(), 4);
-    EXPECT_EQ(FormatIpv4(system.GetStartAddress()), "10.0.0.9");
+    EXPECT_EQ(net::FormatIpv4(system.GetStartAddress()), "10.0.0.9");
     EXPECT_EQ(system.GetAssignCount(), 12u);
 }
 

@@ -2,21 +2,16 @@
 // download commands.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include "http/connect_address.h"
 
 namespace vr6200::http {
 namespace {
 
-std::uint32_t Ip(const char* dotted) {
-    in_addr address{};
-    inet_pton(AF_INET, dotted, &address);
-    return address.s_addr;  // network byte order
+net::Ipv4Address Ip(const char* dotted) {
+    return *net::ParseIpv4(dotted);
 }
 
 TEST(ConnectAddress, WanOnlyWhenItDiffersAndTheNetworkIsNotOne) {
-    EXPECT_EQ(DottedAddress(Ip("192.168.1.23")), "192.168.1.23");
     struct Case {
         const char* wan;
         int network_id;

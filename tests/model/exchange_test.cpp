@@ -13,9 +13,9 @@ using ExchangeTest = ModelTest;
 TEST_F(ExchangeTest, NewSlotHasTheDefaults) {
     Exchange* unit = Unit(7);
     EXPECT_STREQ(unit->GetModelName(), "NONE");
-    EXPECT_EQ(FormatIpv4(unit->GetIpAddress()), "192.168.1.1");
-    EXPECT_EQ(FormatIpv4(unit->GetSubnetMask()), "255.255.255.0");
-    EXPECT_EQ(FormatIpv4(unit->GetGateway()), "0.0.0.0");
+    EXPECT_EQ(net::FormatIpv4(unit->GetIpAddress()), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(unit->GetSubnetMask()), "255.255.255.0");
+    EXPECT_EQ(net::FormatIpv4(unit->GetGateway()), "0.0.0.0");
     EXPECT_EQ(unit->GetWebPort(), 80);
     EXPECT_EQ(unit->GetTcpPort(), 5000);
     EXPECT_EQ(unit->GetUdpPort(), 5006);
@@ -124,12 +124,12 @@ TEST_F(ExchangeTest, RefusedValuesAreKept) {
     EXPECT_EQ(unit->SetSubnetMask("255.255.255.0"), 1);
     ASSERT_EQ(unit->SetIpAddress("10.0.0.1"), 1);
     EXPECT_EQ(unit->SetIpAddress("10.0.0.255"), 0);
-    EXPECT_EQ(FormatIpv4(unit->GetIpAddress()), "10.0.0.1");
+    EXPECT_EQ(net::FormatIpv4(unit->GetIpAddress()), "10.0.0.1");
     // A mask under which the present address would be the broadcast address is refused.
     ASSERT_EQ(unit->SetSubnetMask("255.0.0.0"), 1);
     ASSERT_EQ(unit->SetIpAddress("10.0.0.255"), 1);
     EXPECT_EQ(unit->SetSubnetMask("255.255.255.0"), 0);
-    EXPECT_EQ(FormatIpv4(unit->GetSubnetMask()), "255.0.0.0");
+    EXPECT_EQ(net::FormatIpv4(unit->GetSubnetMask()), "255.0.0.0");
     EXPECT_EQ(unit->SetStreamSpec(16, 32), 0);
     EXPECT_EQ(unit->GetFs(), 16);
     EXPECT_EQ(unit->GetLen(), 64);
@@ -148,7 +148,7 @@ TEST_F(ExchangeTest, NaptFollowsTheWanSide) {
     EXPECT_EQ(unit->IsNapt(), 1);
     EXPECT_EQ(recorder.hints, std::vector<std::string>{"napt"});
     ASSERT_EQ(unit->SetNetworkId(5), 1);
-    EXPECT_EQ(FormatIpv4(unit->GetAccessAddress()), "203.0.113.7");
+    EXPECT_EQ(net::FormatIpv4(unit->GetAccessAddress()), "203.0.113.7");
     ASSERT_EQ(unit->SetWanWebPort(8080), 1);
     EXPECT_EQ(unit->GetAccessWebPort(), 8080);
     ASSERT_EQ(unit->SetWanWebPort(80), 1);
@@ -225,7 +225,7 @@ TEST_F(ExchangeTest, ChangingTheModelKeepsTheData) {
     ExchangeImpl* record = ex->GetImpl();
     Exchange* mi = sys().ChangeExchangeModel(2, kModelVR6200MI);
     EXPECT_EQ(mi->GetImpl(), record);
-    EXPECT_EQ(FormatIpv4(mi->GetIpAddress()), "192.168.1.20");
+    EXPECT_EQ(net::FormatIpv4(mi->GetIpAddress()), "192.168.1.20");
     EXPECT_EQ(mi->GetWebPort(), 8080);
     EXPECT_EQ(mi->GetNoAnsTime(), 30);
     EXPECT_EQ(mi->IsNapt(), 1);
@@ -316,7 +316,7 @@ TEST_F(ExchangeTest, AllExchangeAppliesToEveryConfiguredUnit) {
     EXPECT_EQ(all.SetUdpPort(5007), 1);
     EXPECT_EQ(Unit(2)->GetUdpPort(), 5006);
     EXPECT_EQ(all.SetIpAddress("10.0.0.1"), 1);
-    EXPECT_EQ(FormatIpv4(Unit(1)->GetIpAddress()), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(Unit(1)->GetIpAddress()), "192.168.1.1");
     EXPECT_EQ(all.SetAbsXfer("MAYBE"), 0);
     EXPECT_EQ(all.SetAbsXfer("on"), 1);
     EXPECT_EQ(Unit(3)->GetAbsXfer(), 1);

@@ -204,7 +204,7 @@ TEST_F(LifetimesTest, RemovingAUnitDropsEveryReferenceToItsStationsAndPorts) {
 
 TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     MakeUnits({kModelVR6200EX, kModelVR6200EX, kModelVR6200EX});
-    ASSERT_EQ(sys().SetMulticastAddress(MakeIpv4(226, 1, 2, 3)), 1);
+    ASSERT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(226, 1, 2, 3)), 1);
     Exchange* old = Unit(3);
     ASSERT_EQ(old->SetExName("Old"), 1);
     ASSERT_EQ(old->SetIpAddress("10.1.1.3"), 1);
@@ -214,7 +214,7 @@ TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     sys().RemoveUnit(3);
 
     VR6200System fresh;  // what a new system's unit in slot 3 looks like
-    ASSERT_EQ(fresh.SetMulticastAddress(MakeIpv4(226, 1, 2, 3)), 1);
+    ASSERT_EQ(fresh.SetMulticastAddress(net::Ipv4Address::FromOctets(226, 1, 2, 3)), 1);
     for (int slot = 1; slot <= 3; ++slot) {
         fresh.InsertUnit(slot, kModelVR6200MI);
     }
@@ -223,7 +223,7 @@ TEST_F(LifetimesTest, InsertedUnitStartsFromANewSystemsDefaults) {
     Exchange* expected = fresh.GetExchange(3);
     EXPECT_EQ(unit->GetExName(), expected->GetExName());
     EXPECT_EQ(unit->GetIpAddress(), expected->GetIpAddress());
-    EXPECT_EQ(FormatIpv4(unit->GetMulticastAddress()), "226.1.2.3");
+    EXPECT_EQ(net::FormatIpv4(unit->GetMulticastAddress()), "226.1.2.3");
     EXPECT_EQ(unit->GetStation(1)->GetStaNo(), expected->GetStation(1)->GetStaNo());
     EXPECT_EQ(sys().FindStation("31"), nullptr);
     EXPECT_TRUE(sys().GetPagingZone(2)->GetStations().empty());
@@ -303,7 +303,7 @@ TEST_F(LifetimesTest, CollectiveObjectsFollowSlotOneAndLetGoWhenDetached) {
     auto allStations = std::make_unique<AllStation>(&sys());
 
     sys().RemoveUnit(1);  // slot 1's record goes; the objects move to the unit now there
-    EXPECT_EQ(FormatIpv4(all->GetIpAddress()), "10.0.0.2");
+    EXPECT_EQ(net::FormatIpv4(all->GetIpAddress()), "10.0.0.2");
     EXPECT_EQ(allStations->GetImpl(), Sta(1, 1)->GetImpl());
     all->SetWebPort(8080);
     EXPECT_EQ(Unit(1)->GetWebPort(), 8080);
@@ -314,7 +314,7 @@ TEST_F(LifetimesTest, CollectiveObjectsFollowSlotOneAndLetGoWhenDetached) {
     sys().Load();  // everything they pointed at goes
     all->SetWebPort(81);
     allStations->SetMicLevel(2);
-    EXPECT_EQ(FormatIpv4(all->GetIpAddress()), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(all->GetIpAddress()), "192.168.1.1");
     sys().ChangeExchangeModel(1, kModelVR6200EX);
     sys().NotifyRebuilt();
     EXPECT_TRUE(all->IsAttached());

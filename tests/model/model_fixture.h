@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::testing {
 

@@ -18,14 +18,14 @@ TEST_F(SystemTest, NewSystemHasTheDefaults) {
     EXPECT_EQ(sys().GetStationPassword(), "0000");
     EXPECT_EQ(sys().GetLanguage(), "en");
     EXPECT_EQ(sys().GetMulticastStartPort(), 6000);
-    EXPECT_EQ(FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
-    EXPECT_EQ(FormatIpv4(sys().GetStartAddress()), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
+    EXPECT_EQ(net::FormatIpv4(sys().GetStartAddress()), "192.168.1.1");
     EXPECT_EQ(sys().GetAssignCount(), 1u);
     for (int slot = 1; slot <= 80; ++slot) {
         ASSERT_NE(Unit(slot), nullptr);
         EXPECT_STREQ(Unit(slot)->GetModelName(), "NONE");
         EXPECT_EQ(Unit(slot)->GetExId(), slot);
-        EXPECT_EQ(FormatIpv4(Unit(slot)->GetMulticastAddress()), "225.0.0.0");
+        EXPECT_EQ(net::FormatIpv4(Unit(slot)->GetMulticastAddress()), "225.0.0.0");
     }
     for (int z = 0; z <= 160; ++z) {
         EXPECT_EQ(sys().GetPagingZone(z)->GetName(), "pag " + std::to_string(z));
@@ -115,13 +115,13 @@ TEST_F(SystemTest, DigitCountsAndStationPassword) {
 }
 
 TEST_F(SystemTest, MulticastSettings) {
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(224, 1, 1, 1)), 0);
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(239, 1, 1, 1)), 0);
-    EXPECT_EQ(FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(238, 1, 2, 3)), 1);
-    EXPECT_EQ(sys().SetMulticastAddress(MakeIpv4(225, 9, 9, 9)), 1);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(224, 1, 1, 1)), 0);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(239, 1, 1, 1)), 0);
+    EXPECT_EQ(net::FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(238, 1, 2, 3)), 1);
+    EXPECT_EQ(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(225, 9, 9, 9)), 1);
     for (int slot = 1; slot <= 80; ++slot) {
-        EXPECT_EQ(FormatIpv4(Unit(slot)->GetMulticastAddress()), "225.9.9.9");
+        EXPECT_EQ(net::FormatIpv4(Unit(slot)->GetMulticastAddress()), "225.9.9.9");
     }
     EXPECT_EQ(sys().SetMulticastStartPort(0), 1);
     EXPECT_EQ(sys().GetMulticastStartPort(), 6000);

@@ -15,9 +15,9 @@
 #include "dialogs/message_box.h"
 #include "files/document.h"
 #include "files/system_file.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "pages/multicast_page.h"
 #include "pages/network_entry_page.h"
 #include "pages/system_config_page.h"
@@ -81,7 +81,7 @@ TEST_F(CommPagesTest, TheGeneralTabHoldsBothPagesOnTheSystem) {
     EXPECT_EQ(multicast_->Grid()->Cols(), 5);
     EXPECT_EQ(NameInRow(*network_->Grid(), 3), "U3");
     EXPECT_EQ(multicast_->AddressField()->text(),
-              QString::fromStdString(FormatIpv4(system_.GetMulticastAddress())));
+              QString::fromStdString(net::FormatIpv4(system_.GetMulticastAddress())));
 
     // Without a system the matrices show only their headers and the field is empty.
     config_.SetSystem(nullptr);
@@ -110,7 +110,7 @@ TEST_F(CommPagesTest, TheMulticastAddressTakesOnlyMulticastAddresses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         boxes_.Clear();
-        const Ipv4 before = system_.GetMulticastAddress();
+        const net::Ipv4Address before = system_.GetMulticastAddress();
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, c.typed);
@@ -122,7 +122,7 @@ TEST_F(CommPagesTest, TheMulticastAddressTakesOnlyMulticastAddresses) {
         test::ProcessUntil([&] { return !boxes_.Shown().empty(); }, c.accepted ? 50 : 2000);
         QApplication::processEvents();
         if (c.accepted) {
-            const Ipv4 want = *ParseIpv4(c.typed);
+            const net::Ipv4Address want = *net::ParseIpv4(c.typed);
             EXPECT_EQ(system_.GetMulticastAddress(), want);
             for (int slot = 1; slot <= 3; ++slot) {
                 EXPECT_EQ(system_.GetExchange(slot)->GetMulticastAddress(), want);
@@ -131,7 +131,7 @@ TEST_F(CommPagesTest, TheMulticastAddressTakesOnlyMulticastAddresses) {
             EXPECT_TRUE(boxes_.Shown().empty());
         } else {
             EXPECT_EQ(system_.GetMulticastAddress(), before);
-            EXPECT_EQ(field->text(), QString::fromStdString(FormatIpv4(before)));
+            EXPECT_EQ(field->text(), QString::fromStdString(net::FormatIpv4(before)));
             ASSERT_EQ(boxes_.Shown().size(), 1u);
             EXPECT_EQ(boxes_.Shown()[0].text, kAddressMessage);
             EXPECT_EQ(boxes_.Shown()[0].caption, "VR-6200 Software");
@@ -204,7 +204,7 @@ TEST_F(CommPagesTest, TheSystemsNoticesDropThenRebuildBothMatrices) {
     }
     EXPECT_EQ(network_->Matrix().UnitAt(3), system_.GetExchange(2));
     EXPECT_EQ(multicast_->AddressField()->text(),
-              QString::fromStdString(FormatIpv4(system_.GetMulticastAddress())));
+              QString::fromStdString(net::FormatIpv4(system_.GetMulticastAddress())));
 }
 
 TEST_F(CommPagesTest, NewAndOpenWhileThePagesObserve) {

@@ -10,7 +10,7 @@
 
 #include "model/all_exchange.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
+#include "net/ipv4.h"
 #include "page_test.h"
 #include "pages/ex_config_page.h"
 #include "pages/ex_function_page.h"
@@ -107,8 +107,8 @@ TEST_F(ExConfigTest, NetworkFieldsApplyTheirRulesAndRestoreRefusedValues) {
     const auto udp = [](const Exchange& u) { return u.GetUdpPort(); };
     const auto web = [](const Exchange& u) { return u.GetWebPort(); };
     const auto wan_tcp = [](const Exchange& u) { return u.GetWanTcpPort(); };
-    const auto ip = [](const Exchange& u) { return static_cast<int>(u.GetIpAddress() >> 24); };
-    const auto mask = [](const Exchange& u) { return static_cast<int>(u.GetSubnetMask() >> 24); };
+    const auto ip = [](const Exchange& u) { return u.GetIpAddress().Octet(3); };
+    const auto mask = [](const Exchange& u) { return u.GetSubnetMask().Octet(3); };
     const NetworkCase cases[] = {
         {"odd udp", N::kUdpPort, "5007", udp, 5006, "5006",
          "Enter even number. (1-65516; except 14981-15000)"},
@@ -135,9 +135,9 @@ TEST_F(ExConfigTest, NetworkFieldsApplyTheirRulesAndRestoreRefusedValues) {
         }
         Type(field, QString::fromLatin1(c.typed));
         if (c.field == N::kIpAddress) {
-            EXPECT_EQ(FormatIpv4(Unit(1)->GetIpAddress()), "192.168.1.1");
+            EXPECT_EQ(net::FormatIpv4(Unit(1)->GetIpAddress()), "192.168.1.1");
         } else if (c.field == N::kSubnetMask) {
-            EXPECT_EQ(FormatIpv4(Unit(1)->GetSubnetMask()), "255.255.255.0");
+            EXPECT_EQ(net::FormatIpv4(Unit(1)->GetSubnetMask()), "255.255.255.0");
         } else {
             EXPECT_EQ(c.model(*Unit(1)), c.expected);
         }
@@ -169,7 +169,7 @@ TEST_F(ExConfigTest, NaptOffCopiesLanEditsIntoTheWanFields) {
     EXPECT_EQ(page.To(N::kTcpTo)->text(), "6003");
     EXPECT_EQ(page.To(N::kWanTcpTo)->text(), "6003");
     Type(page.Edit(N::kIpAddress), "192.168.1.20");
-    EXPECT_EQ(FormatIpv4(Unit(1)->GetWanIpAddress()), "192.168.1.20");
+    EXPECT_EQ(net::FormatIpv4(Unit(1)->GetWanIpAddress()), "192.168.1.20");
     EXPECT_EQ(page.Edit(N::kWanIpAddress)->text(), "192.168.1.20");
     EXPECT_EQ(page.To(N::kUdpTo)->text(), "5025");
     EXPECT_EQ(page.PagingPort()->text(), QString::number(Unit(1)->GetMulticastPort()));
@@ -362,7 +362,7 @@ TEST_F(ExConfigTest, SamplingDestinationRowsRefuseWithoutLosingTheSet) {
     Settle();
     ASSERT_TRUE(page.Multi()->isEnabled());
     Type(page.Multi(), "230.0.0.9");
-    EXPECT_EQ(FormatIpv4(Unit(1)->GetSynMulti()), "230.0.0.9");
+    EXPECT_EQ(net::FormatIpv4(Unit(1)->GetSynMulti()), "230.0.0.9");
     // Mode words are recognised in any case.
     ASSERT_EQ(Unit(1)->SetSynMode("source"), 1);
     Unit(1)->NotifyObservers(kHintSynMode);

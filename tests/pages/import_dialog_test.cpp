@@ -14,9 +14,9 @@
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/grid_widget.h"
 #include "dialogs/message_box.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "pages/import_dialog.h"
 #include "sim/sim_units.h"
 #include "sim/udp_responder.h"
@@ -33,14 +33,14 @@ using app::ScopedMessageBoxes;
 constexpr scan::Ipv4 kLoopback = 0x7F000001u;           // 127.0.0.1
 constexpr scan::Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
 
-Ipv4 Ip(const char* text) {
-    return *ParseIpv4(text);
+net::Ipv4Address Ip(const char* text) {
+    return *net::ParseIpv4(text);
 }
 
 // What the import may touch on a unit.
 struct UnitState {
     std::string model, name;
-    Ipv4 ip = 0, mask = 0, gateway = 0, wan_ip = 0;
+    net::Ipv4Address ip, mask, gateway, wan_ip;
     int web_port = 0, wan_web_port = 0, napt = 0, network_id = 0;
 
     static UnitState Of(const Exchange& unit) {
@@ -53,9 +53,10 @@ struct UnitState {
 };
 
 void PrintTo(const UnitState& s, std::ostream* out) {
-    *out << s.model << " " << s.name << " " << FormatIpv4(s.ip) << "/" << FormatIpv4(s.mask)
-         << " gw " << FormatIpv4(s.gateway) << " port " << s.web_port << " wan "
-         << FormatIpv4(s.wan_ip) << ":" << s.wan_web_port << " napt " << s.napt;
+    *out << s.model << " " << s.name << " " << net::FormatIpv4(s.ip) << "/"
+         << net::FormatIpv4(s.mask) << " gw " << net::FormatIpv4(s.gateway) << " port "
+         << s.web_port << " wan " << net::FormatIpv4(s.wan_ip) << ":" << s.wan_web_port << " napt "
+         << s.napt;
 }
 
 // Records the hints a model object sends.
@@ -140,15 +141,15 @@ TEST_F(ApplyImportTest, AddressAndMaskAreTakenAsAPair) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ip) + "/" + c.mask);
         Exchange& unit = Unit(1);
-        ASSERT_EQ(unit.SetGateway(Ipv4(0)), 1);
+        ASSERT_EQ(unit.SetGateway(net::Ipv4Address{}), 1);
         ASSERT_EQ(unit.SetSubnetMask(Ip("255.0.0.0")), 1);
         ASSERT_EQ(unit.SetIpAddress(Ip(c.old_ip)), 1);
         ASSERT_EQ(unit.SetSubnetMask(Ip(c.old_mask)), 1);
         ApplyImportedUnit(system_, 1, {"U1", "VR-6200EX", c.ip, c.mask, c.gateway, "80"},
                           SystemChanger(system_));
-        EXPECT_EQ(FormatIpv4(unit.GetIpAddress()), c.want_ip);
-        EXPECT_EQ(FormatIpv4(unit.GetSubnetMask()), c.want_mask);
-        EXPECT_EQ(FormatIpv4(unit.GetGateway()), c.want_gateway);
+        EXPECT_EQ(net::FormatIpv4(unit.GetIpAddress()), c.want_ip);
+        EXPECT_EQ(net::FormatIpv4(unit.GetSubnetMask()), c.want_mask);
+        EXPECT_EQ(net::FormatIpv4(unit.GetGateway()), c.want_gateway);
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(ApplyImportTest, TheWanSideFollowsOnlyWhereItFollowedBefore) {
     ApplyImportedUnit(system_, 1,
                       {"U1", "VR-6200EX", "192.168.1.50", "255.255.255.0", "0.0.0.0", "8080"},
                       SystemChanger(system_));
-    EXPECT_EQ(FormatIpv4(Unit(1).GetWanIpAddress()), "192.168.1.50");
+    EXPECT_EQ(net::FormatIpv4(Unit(1).GetWanIpAddress()), "192.168.1.50");
     EXPECT_EQ(Unit(1).GetWanWebPort(), 8080);
     EXPECT_EQ(Unit(1).IsNapt(), 0);
 
@@ -170,9 +171,9 @@ TEST_F(ApplyImportTest, TheWanSideFollowsOnlyWhereItFollowedBefore) {
     ApplyImportedUnit(system_, 2,
                       {"U2", "VR-6200EX", "192.168.1.51", "255.255.255.0", "0.0.0.0", "81"},
                       SystemChanger(system_));
-    EXPECT_EQ(FormatIpv4(Unit(2).GetIpAddress()), "192.168.1.51");
+    EXPECT_EQ(net::FormatIpv4(Unit(2).GetIpAddress()), "192.168.1.51");
     EXPECT_EQ(Unit(2).GetWebPort(), 81);
-    EXPECT_EQ(FormatIpv4(Unit(2).GetWanIpAddress()), "203.0.113.9");
+    EXPECT_EQ(net::FormatIpv4(Unit(2).GetWanIpAddress()), "203.0.113.9");
     EXPECT_EQ(Unit(2).GetWanWebPort(), 10080);
     EXPECT_EQ(Unit(2).GetNetworkId(), 2);
     EXPECT_EQ(Unit(2).IsNapt(), 1);
@@ -399,14 +400,14 @@ TEST_F(ImportDialogTest, ImportTwoRowsThenOkPutsTheFoundValuesAndModelsIntoTheSy
     const Exchange& one = *system_.GetExchange(1);
     EXPECT_STREQ(one.GetModelName(), kModelVR6200MI);
     EXPECT_EQ(one.GetExName(), "MI1");
-    EXPECT_EQ(FormatIpv4(one.GetIpAddress()), "192.168.1.6");
-    EXPECT_EQ(FormatIpv4(one.GetWanIpAddress()), "192.168.1.6");
-    EXPECT_EQ(FormatIpv4(one.GetGateway()), "192.168.0.1");
+    EXPECT_EQ(net::FormatIpv4(one.GetIpAddress()), "192.168.1.6");
+    EXPECT_EQ(net::FormatIpv4(one.GetWanIpAddress()), "192.168.1.6");
+    EXPECT_EQ(net::FormatIpv4(one.GetGateway()), "192.168.0.1");
     EXPECT_EQ(one.GetExId(), 1);
     const Exchange& three = *system_.GetExchange(3);
     EXPECT_STREQ(three.GetModelName(), kModelVR6700MS);
     EXPECT_EQ(three.GetExName(), "DOOR1");
-    EXPECT_EQ(FormatIpv4(three.GetIpAddress()), "192.168.1.5");
+    EXPECT_EQ(net::FormatIpv4(three.GetIpAddress()), "192.168.1.5");
     EXPECT_EQ(three.GetStation(1)->GetStaName(), "DOOR1");
     EXPECT_EQ(system_.GetExchange(2)->GetExName(), "EX-B");
     ASSERT_FALSE(system_log_.seen.empty());
@@ -426,7 +427,7 @@ TEST_F(ImportDialogTest, TheLastImportOntoARowWinsAndOkWithoutImportsOnlyNotifie
               "S\xC9"
               "COND")
         << "the name's bytes as sent";
-    EXPECT_EQ(FormatIpv4(system_.GetExchange(2)->GetIpAddress()), "192.168.1.6");
+    EXPECT_EQ(net::FormatIpv4(system_.GetExchange(2)->GetIpAddress()), "192.168.1.6");
 
     system_log_.seen.clear();
     const std::vector<UnitState> before = States();
@@ -489,7 +490,7 @@ TEST_F(ImportDialogTest, TheEquipmentPageOpensItAndItsRowsFollowTheImport) {
     const Exchange& three = *system_.GetExchange(3);
     EXPECT_STREQ(three.GetModelName(), kModelVR6760DS);
     EXPECT_EQ(three.GetExName(), "GATE");
-    EXPECT_EQ(FormatIpv4(three.GetIpAddress()), "192.168.1.5");
+    EXPECT_EQ(net::FormatIpv4(three.GetIpAddress()), "192.168.1.5");
     test::ProcessUntil([&] { return !page.RebuildPending(); });
     EXPECT_EQ(page.Count(DlgSystemList::kMultiInterface), 0);
     EXPECT_EQ(page.Count(DlgSystemList::kIpStation), 1);

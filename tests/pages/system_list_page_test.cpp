@@ -9,7 +9,7 @@
 #include "files/document.h"
 #include "files/system_file.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
+#include "net/ipv4.h"
 #include "page_test.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
@@ -71,7 +71,7 @@ TEST_F(SystemListTest, ListsEveryUnitWithItsCountsAndWanCellsOnlyUnderNapt) {
     EXPECT_EQ(page->CountField(L::kMultiInterface)->text(), "1");
     EXPECT_EQ(page->TotalField()->text(), "5");
     EXPECT_EQ(Cell(1, L::kColIpAddress),
-              QString::fromStdString(FormatIpv4(Unit(1)->GetIpAddress())));
+              QString::fromStdString(net::FormatIpv4(Unit(1)->GetIpAddress())));
     EXPECT_EQ(Cell(1, L::kColWanIpAddress), QString());
     EXPECT_EQ(Cell(1, L::kColWanWebPort), QString());
     EXPECT_EQ(Cell(2, L::kColWanIpAddress), "10.1.2.3");
@@ -219,8 +219,8 @@ TEST_P(SystemListCellTest, CellEditsGoThroughTheUnitsSetters) {
     } else {
         EXPECT_TRUE(boxes.Texts().empty());
     }
-    EXPECT_EQ(FormatIpv4(unit->GetIpAddress()), c.ip);
-    EXPECT_EQ(FormatIpv4(unit->GetWanIpAddress()), c.wan_ip);
+    EXPECT_EQ(net::FormatIpv4(unit->GetIpAddress()), c.ip);
+    EXPECT_EQ(net::FormatIpv4(unit->GetWanIpAddress()), c.wan_ip);
     EXPECT_EQ(unit->GetWebPort(), c.web_port);
     EXPECT_EQ(unit->GetWanWebPort(), c.wan_web_port);
     EXPECT_EQ(unit->GetExName(), c.exname);
@@ -299,7 +299,7 @@ TEST_F(SystemListTest, ModelChangeKeepsTheSettingsAndMovesTheCount) {
     EXPECT_STREQ(unit->GetModelName(), kModelVR6200MI);
     EXPECT_EQ(unit->GetImpl(), record);
     EXPECT_EQ(unit->GetExId(), 2);
-    EXPECT_EQ(FormatIpv4(unit->GetIpAddress()), "192.168.0.77");
+    EXPECT_EQ(net::FormatIpv4(unit->GetIpAddress()), "192.168.0.77");
     // A unit of a model starts with that model's unit name.
     EXPECT_EQ(unit->GetExName(), "VR6200MI");
     EXPECT_EQ(Cell(2, L::kColName), "VR6200MI");

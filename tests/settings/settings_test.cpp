@@ -5,10 +5,10 @@
 
 #include "files/full_system.h"
 #include "model/exchange.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/ports.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 #include "settings/unit_network.h"
 
 namespace vr6200::settings {
@@ -259,10 +259,10 @@ TEST(FirstAddress, UnitsGetConsecutiveAddressesLanAndWanAlike) {
     for (int i = 0; i < 4; ++i) {
         system.InsertUnit(i + 1, kModelVR6200EX);
     }
-    ASSERT_FALSE(AssignConsecutiveAddresses(system, *ParseIpv4("10.1.2.250")));
+    ASSERT_FALSE(AssignConsecutiveAddresses(system, *net::ParseIpv4("10.1.2.250")));
     for (int slot = 1; slot <= 4; ++slot) {
         const Exchange& unit = *system.GetExchange(slot);
-        EXPECT_EQ(FormatIpv4(unit.GetIpAddress()), "10.1.2.25" + std::to_string(slot - 1));
+        EXPECT_EQ(net::FormatIpv4(unit.GetIpAddress()), "10.1.2.25" + std::to_string(slot - 1));
         EXPECT_EQ(unit.GetWanIpAddress(), unit.GetIpAddress());
         EXPECT_EQ(unit.IsNapt(), 0);
     }
@@ -280,7 +280,7 @@ TEST(FirstAddress, UnitsGetConsecutiveAddressesLanAndWanAlike) {
     };
     for (const Case& c : cases) {
         const std::optional<std::string> refused =
-            AssignConsecutiveAddresses(system, *ParseIpv4(c.first));
+            AssignConsecutiveAddresses(system, *net::ParseIpv4(c.first));
         ASSERT_TRUE(refused) << c.first;
         EXPECT_THAT(*refused, HasSubstr(c.message));
         EXPECT_EQ(files::DumpModel(system), before);

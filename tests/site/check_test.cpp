@@ -45,20 +45,26 @@ std::string Lines(const std::vector<Finding>& findings) {
 TEST(Check, EachRuleFromASmallSystem) {
     const CheckCase cases[] = {
         {"duplicate address",
-         [](System& s) { ASSERT_TRUE(s.GetExchange(2)->SetIpAddress(MakeIpv4(192, 168, 1, 11))); },
+         [](System& s) {
+             ASSERT_TRUE(
+                 s.GetExchange(2)->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 11)));
+         },
          {FindingKind::kDuplicateConnectAddress},
          Severity::kError,
          2},
         {"address is the broadcast of a narrowed subnet",
          [](System& s) {
              // The setters refuse it; the check guards the upload all the same.
-             s.GetExchange(1)->GetImpl()->subnetMask = MakeIpv4(255, 255, 255, 252);
+             s.GetExchange(1)->GetImpl()->subnetMask =
+                 net::Ipv4Address::FromOctets(255, 255, 255, 252);
          },
          {FindingKind::kAddressNotHost},
          Severity::kError,
          1},
         {"gateway outside the subnet",
-         [](System& s) { ASSERT_TRUE(s.GetExchange(3)->SetGateway(MakeIpv4(10, 0, 0, 1))); },
+         [](System& s) {
+             ASSERT_TRUE(s.GetExchange(3)->SetGateway(net::Ipv4Address::FromOctets(10, 0, 0, 1)));
+         },
          {FindingKind::kGatewayOutsideSubnet},
          Severity::kWarning,
          3},
@@ -124,7 +130,7 @@ TEST(Check, EachRuleFromASmallSystem) {
          [](System& s) {
              for (int slot : {1, 2}) {
                  Exchange* unit = s.GetExchange(slot);
-                 ASSERT_TRUE(unit->SetWanIpAddress(MakeIpv4(203, 0, 113, 5)));
+                 ASSERT_TRUE(unit->SetWanIpAddress(net::Ipv4Address::FromOctets(203, 0, 113, 5)));
                  ASSERT_TRUE(unit->SetWanWebPort(8000 + slot));
                  ASSERT_TRUE(unit->SetWanTcpPort(5000 + slot));
                  ASSERT_TRUE(unit->SetWanUdpPort(6000 + 20 * slot));

@@ -8,11 +8,11 @@
 
 #include "model/exchange.h"
 #include "model/hints.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/station.h"
 #include "model/system.h"
+#include "net/ipv4.h"
 
 namespace vr6200::site::testing {
 
@@ -25,8 +25,9 @@ inline void BuildSite(System& system, int count) {
     for (int slot = 1; slot <= count; ++slot) {
         system.InsertUnit(slot, kModelVR6200EX);
         Exchange* exchange = system.GetExchange(slot);
-        ASSERT_TRUE(exchange->SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot)));
-        ASSERT_TRUE(exchange->SetWanIpAddress(MakeIpv4(192, 168, 1, 10 + slot)));
+        ASSERT_TRUE(exchange->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 10 + slot)));
+        ASSERT_TRUE(
+            exchange->SetWanIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 10 + slot)));
         ASSERT_TRUE(exchange->SetExName("EX-" + std::to_string(slot)));
     }
 }

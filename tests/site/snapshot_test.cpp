@@ -78,7 +78,7 @@ class Snapshots : public ::testing::Test {
         std::vector<sim::WebUnit> units;
         for (Exchange* exchange : system_.GetUnits()) {
             sim::WebUnit web;
-            web.address = FormatIpv4(exchange->GetIpAddress());
+            web.address = net::FormatIpv4(exchange->GetIpAddress());
             web.port = exchange->GetWebPort();
             web.system_name = testing::kSystemName;
             web.password = testing::kPlain;
@@ -96,7 +96,7 @@ class Snapshots : public ::testing::Test {
 
     void MakeUnreachable(int slot) {
         http::ConnectToRule rule;
-        rule.host = FormatIpv4(system_.GetExchange(slot)->GetIpAddress());
+        rule.host = net::FormatIpv4(system_.GetExchange(slot)->GetIpAddress());
         rule.to_host = "127.0.0.1";
         rule.to_port = ClosedPort();
         environment_.http.connect_to.insert(environment_.http.connect_to.begin(), rule);

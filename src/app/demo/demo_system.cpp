@@ -9,10 +9,11 @@
 #include <string>
 
 #include "files/system_file.h"
-#include "model/ipv4.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "net/ipv4.h"
+#include "settings/unit_network.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool Parse(int argc, char** argv, DemoOptions& options) {
         }
     }
     return argc % 2 == 1 && options.units >= 1 && options.units <= 80 &&
-           vr6200::ParseIpv4(options.first_address).has_value();
+           vr6200::net::ParseIpv4(options.first_address).has_value();
 }
 
 }  // namespace
@@ -70,17 +71,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vr6200-demo-system: unusable system name or password\n");
         return 2;
     }
-    const std::uint32_t first = Ipv4ToHost(*ParseIpv4(options.first_address));
     for (int slot = 1; slot <= options.units; ++slot) {
         system.InsertUnit(slot, kModelVR6200EX);
         Exchange* exchange = system.GetExchange(slot);
-        const Ipv4 address = Ipv4FromHost(first + static_cast<std::uint32_t>(slot - 1));
         exchange->SetExName("EX" + std::to_string(slot));
-        exchange->SetIpAddress(address);
-        exchange->SetWanIpAddress(address);  // no address translation
         exchange->SetWebPort(80);
         exchange->SetSystemName(options.system_name);
         exchange->SetPassword(stored);
+    }
+    // LAN and WAN alike (no address translation); a range that leaves the
+    // units' subnet is refused rather than leaving units at the default address.
+    if (const std::optional<std::string> refused =
+            settings::AssignConsecutiveAddresses(system, *net::ParseIpv4(options.first_address))) {
+        std::fprintf(stderr, "vr6200-demo-system: %s\n", refused->c_str());
+        return 2;
     }
     const files::SaveOutcome outcome = files::SaveSystem(system, sys_path);
     if (!outcome.ok) {

@@ -23,18 +23,6 @@ namespace {
 
 constexpr unsigned kNonceSeconds = 300;
 
-bool ParseIpv4(const std::string& text, uint32_t& host_order) {
-    const std::optional<net::Ipv4Address> address = net::ParseIpv4(text);
-    if (!address)
-        return false;
-    host_order = address->ToHostOrder();
-    return true;
-}
-
-std::string FormatIpv4(uint32_t host_order) {
-    return net::FormatIpv4(net::Ipv4Address::FromHostOrder(host_order));
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -562,12 +550,13 @@ void RequestDone(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationC
 std::vector<WebUnit> MakeWebUnits(int count, const std::string& first_address, int port,
                                   const std::string& system_name, const std::string& password) {
     std::vector<WebUnit> units;
-    uint32_t first = 0;
-    if (!ParseIpv4(first_address, first))
+    const std::optional<net::Ipv4Address> first = net::ParseIpv4(first_address);
+    if (!first)
         return units;
     for (int i = 0; i < count; ++i) {
         WebUnit unit;
-        unit.address = FormatIpv4(first + static_cast<uint32_t>(i));
+        unit.address = net::FormatIpv4(
+            net::Ipv4Address::FromHostOrder(first->ToHostOrder() + static_cast<uint32_t>(i)));
         unit.port = port;
         unit.system_name = system_name;
         unit.password = password;
@@ -582,8 +571,8 @@ std::string StoredToPlainPassword(const std::string& system_name, const std::str
 
 std::unique_ptr<WebSim> WebSim::Start(WebSimOptions options, std::vector<WebUnit> units,
                                       std::string& error) {
-    uint32_t address = 0;
-    if (!ParseIpv4(options.listen_address, address) || (address >> 24) != 127) {
+    const std::optional<net::Ipv4Address> address = net::ParseIpv4(options.listen_address);
+    if (!address || !net::IsLoopback(*address)) {
         error = "the simulator listens on loopback only (127.0.0.0/8), not \"" +
                 options.listen_address + "\"";
         return nullptr;
@@ -609,7 +598,7 @@ std::unique_ptr<WebSim> WebSim::Start(WebSimOptions options, std::vector<WebUnit
     sockaddr_in bind_address{};
     bind_address.sin_family = AF_INET;
     bind_address.sin_port = htons(static_cast<uint16_t>(options.listen_port));
-    bind_address.sin_addr.s_addr = htonl(address);
+    bind_address.sin_addr.s_addr = address->ToNetworkOrder();
 
     impl.daemon = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD,
                                    0, nullptr, nullptr, &HandleRequest, &impl, MHD_OPTION_SOCK_ADDR,

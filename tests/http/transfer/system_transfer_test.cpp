@@ -90,7 +90,8 @@ class SystemTransfer : public ::testing::Test {
         for (int slot = 1; slot <= count; ++slot) {
             system_.InsertUnit(slot, kModelVR6200EX);
             Exchange* exchange = system_.GetExchange(slot);
-            ASSERT_TRUE(exchange->SetIpAddress(MakeIpv4(192, 168, 1, 10 + slot)));
+            ASSERT_TRUE(
+                exchange->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 10 + slot)));
             ASSERT_TRUE(exchange->SetExName("EX-" + std::to_string(slot)));
             ASSERT_EQ(exchange->GetSystemName(), kSystemName);
         }
@@ -129,7 +130,7 @@ class SystemTransfer : public ::testing::Test {
     // simulator.
     void MakeUnreachable(int slot) {
         ConnectToRule rule;
-        rule.host = FormatIpv4(system_.GetExchange(slot)->GetIpAddress());
+        rule.host = net::FormatIpv4(system_.GetExchange(slot)->GetIpAddress());
         rule.to_host = "127.0.0.1";
         rule.to_port = ClosedPort();
         environment_.http.connect_to.insert(environment_.http.connect_to.begin(), rule);
@@ -173,7 +174,7 @@ TEST_F(SystemTransfer, UnitAboveAGapInTheSlotsIsWorkedOnToo) {
     BuildSite(1);
     Exchange* third = system_.ChangeExchangeModel(3, kModelVR6200EX);
     ASSERT_TRUE(third);
-    third->SetIpAddress(MakeIpv4(192, 168, 1, 13));
+    third->SetIpAddress(net::Ipv4Address::FromOctets(192, 168, 1, 13));
     third->SetExName("EX-3");
     third->SetSystemName(kSystemName);
     third->SetPassword(system_.GetPassword());
