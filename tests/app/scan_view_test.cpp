@@ -251,7 +251,7 @@ TEST_F(ScanViewTest, CellEditsFollowTheirRulesAndRefusalsReachTheUser) {
     const scan::ScanElement& element = view_->Controller().RowElement(0);
     EXPECT_EQ(net::FormatIpv4(element.ip_address), "192.168.0.20");
     EXPECT_EQ(net::FormatIpv4(element.subnet_mask), "255.255.0.0");
-    EXPECT_EQ(element.gateway, 0u);
+    EXPECT_EQ(element.gateway, net::Ipv4Address());
     EXPECT_EQ(element.web_port, 8080);
     EXPECT_EQ(element.name, "ABCDEFGH");
 
