@@ -323,6 +323,9 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
         range.StartField()->setText("0.0.0.0");
         range.accept();
         EXPECT_EQ(range.StartField()->text(), "192.168.1.1") << "previous address back";
+        range.StartField()->setText("192.168.0");  // no address at all: the same refusal
+        range.accept();
+        EXPECT_EQ(range.StartField()->text(), "192.168.1.1");
         range.StartField()->setText("192.168.0.254");
         range.CountField()->setText("81");
         range.accept();
@@ -335,7 +338,7 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
         return range.result();
     });
     view_->RangeAction()->trigger();
-    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid IP address.",
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid IP address.", "Invalid IP address.",
                                                     "Please enter an integer between 1 and 80.",
                                                     "Please enter an integer between 1 and 80."}));
     EXPECT_EQ(saves_, 1);
