@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     scan::PollReactor sim_reactor;
     sim::UdpResponderOptions sim_options;
-    sim_options.listen_address = 0x7FFFFFFFu;  // 127.255.255.255
+    sim_options.listen_address = net::Ipv4Address::FromOctets(127, 255, 255, 255);
     sim_options.port = 0;
     sim::UdpResponder responder(sim_reactor, table, sim_options);
     std::string error;
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
 
     scan::PollReactor reactor;
     scan::ScanNetwork network;
-    network.destination = 0x7FFFFFFFu;
+    network.destination = net::Ipv4Address::FromOctets(127, 255, 255, 255);
     network.port = responder.Port();
-    network.bind_address = 0x7F000001u;
+    network.bind_address = net::Ipv4Address::FromOctets(127, 0, 0, 1);
     network.loopback_only = true;
     scan::ScanTimings timings;
     timings.request = std::chrono::milliseconds(wait_ms);

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace vr6200::scan;
+using vr6200::net::Ipv4Address;
 
 class IdleReactor : public Reactor {
   public:
@@ -119,10 +120,10 @@ std::optional<std::vector<std::vector<std::string>>> ReadCsv(const std::string& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ScanNetwork network;
-    network.destination = 0x7FFFFFFFu;
+    network.destination = Ipv4Address::FromOctets(127, 255, 255, 255);
     network.loopback_only = true;
     IdleReactor reactor;
-    Scan scan(reactor, network, ScanTimings{}, Ipv4{0x7F000001u});
+    Scan scan(reactor, network, ScanTimings{}, Ipv4Address::FromOctets(127, 0, 0, 1));
 
     Input input(data, size);
     while (!input.Empty()) {
@@ -132,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         settings.web_port = static_cast<std::uint16_t>(input.Byte() << 8);
         settings.web_port = static_cast<std::uint16_t>(settings.web_port | input.Byte());
-        settings.ip_address = 0x7F000000u | settings.mac[5];
-        settings.subnet_mask = 0xFFFFFF00u;
+        settings.ip_address = Ipv4Address::FromOctets(127, 0, 0, settings.mac[5]);
+        settings.subnet_mask = Ipv4Address::FromOctets(255, 255, 255, 0);
         settings.name = input.Bytes(input.Byte());
         const std::string type = input.Bytes(input.Byte());
         const std::vector<std::uint8_t> bytes = MakeReport(settings, type);
@@ -156,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(fields.size() == 7);
         Check(fields[0] == key);
         Check(fields[1] == element->type);
-        Check(fields[2] == FormatIpv4(element->ip_address));
-        Check(fields[3] == FormatIpv4(element->subnet_mask));
-        Check(fields[4] == FormatIpv4(element->gateway));
+        Check(fields[2] == vr6200::net::FormatIpv4(element->ip_address));
+        Check(fields[3] == vr6200::net::FormatIpv4(element->subnet_mask));
+        Check(fields[4] == vr6200::net::FormatIpv4(element->gateway));
         Check(fields[5] == std::to_string(element->web_port));
         Check(fields[6] == element->name);
     }

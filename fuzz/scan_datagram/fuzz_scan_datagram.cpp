@@ -16,6 +16,7 @@
 namespace {
 
 using namespace vr6200::scan;
+using vr6200::net::Ipv4Address;
 
 // Timers that never fire and sockets that are never watched: nothing here
 // goes on the network.
@@ -76,10 +77,11 @@ void CheckAck(const CmdAck& ack, const std::uint8_t* data, std::size_t size,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ScanNetwork network;
-    network.destination = 0x7FFFFFFFu;  // 127.255.255.255: nothing is sent anyway
+    // Nothing is sent anyway.
+    network.destination = Ipv4Address::FromOctets(127, 255, 255, 255);
     network.loopback_only = true;
     IdleReactor reactor;
-    Scan scan(reactor, network, ScanTimings{}, Ipv4{0x7F000001u});
+    Scan scan(reactor, network, ScanTimings{}, Ipv4Address::FromOctets(127, 0, 0, 1));
     AckRecorder recorder;
     scan.AddListener(&recorder);
     // The sequencer the acknowledgements arrive on; it never opens a socket.

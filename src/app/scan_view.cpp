@@ -76,12 +76,12 @@ QString TranslateScanText(const std::string& message) {
 
 scan::ScanNetwork ScanNetworkFromOptions(const AppOptions& options) {
     scan::ScanNetwork network;
-    if (const auto broadcast = scan::ParseDottedQuad(options.broadcast)) {
+    if (const auto broadcast = net::ParseIpv4(options.broadcast)) {
         network.destination = *broadcast;
     }
     network.port = options.udp_port;
     if (!options.bind.empty()) {
-        network.bind_address = scan::ParseDottedQuad(options.bind);
+        network.bind_address = net::ParseIpv4(options.bind);
     }
     network.loopback_only = options.loopback_only;
     return network;
@@ -107,15 +107,14 @@ std::string SystemScanLink::SystemName() const {
 }
 
 scan::AssignmentRange SystemScanLink::AssignmentRange() const {
-    // The scan layer keeps the start as a number, first octet highest.
     scan::AssignmentRange range;
-    range.start = system_.GetStartAddress().ToHostOrder();
+    range.start = system_.GetStartAddress();
     range.count = static_cast<int>(system_.GetAssignCount());
     return range;
 }
 
 bool SystemScanLink::StoreAssignmentRange(const scan::AssignmentRange& range, QWidget* parent) {
-    system_.SetStartAddress(net::Ipv4Address::FromHostOrder(range.start));
+    system_.SetStartAddress(range.start);
     system_.SetAssignCount(static_cast<std::uint32_t>(range.count));
     return save_ && save_(parent);
 }
@@ -247,14 +246,14 @@ void ScanView::AssignmentRangeSettings() {
     controller_->LoadAssignmentRange(system_->AssignmentRange());
     const scan::AssignmentRange& range = controller_->GetAssignmentRange();
     DlgScanRange dialog(
-        QString::fromStdString(scan::FormatIpv4(range.start)), range.count,
+        QString::fromStdString(net::FormatIpv4(range.start)), range.count,
         [this](const std::string& start, int count) {
             if (controller_->SetAssignmentRange(start, count)) {
                 return DlgScanRange::Refused::kNothing;
             }
             // The address is checked first; otherwise the count was refused.
-            const scan::Ipv4 address = scan::ParseIpv4(start);
-            return address == 0 || !scan::IsValidHostAddress(address)
+            const std::optional<net::Ipv4Address> address = net::ParseIpv4(start);
+            return !address || !net::IsValidHostAddress(*address)
                        ? DlgScanRange::Refused::kStartAddress
                        : DlgScanRange::Refused::kCount;
         },
@@ -437,7 +436,7 @@ void ScanView::CompareWithSystem() {
     found.reserve(rows);
     for (std::size_t row = 0; row < rows; ++row) {
         const scan::ScanElement& element = controller_->RowElement(row);
-        found.push_back({element.MacKey(), element.type, scan::FormatIpv4(element.ip_address),
+        found.push_back({element.MacKey(), element.type, net::FormatIpv4(element.ip_address),
                          element.web_port, element.name});
     }
     expected_.assign(rows, QString());

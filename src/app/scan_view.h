@@ -21,6 +21,7 @@
 #include "dialogs/dlg_scan_progress.h"
 #include "dialogs/grid_widget.h"
 #include "dialogs/message_box.h"
+#include "net/ipv4.h"
 #include "scan/network_setting.h"
 #include "scan/scan.h"
 #include "site/expected.h"
@@ -39,7 +40,7 @@ struct ScanViewSetup {
     scan::ScanTimings timings;
     // The address that goes into the check codes; found from the host when
     // not given.
-    std::optional<scan::Ipv4> local_address;
+    std::optional<net::Ipv4Address> local_address;
 };
 
 // The broadcast address, port, bind address and loopback guard of the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "net/ipv4.h"
 #include "scan/address.h"
 #include "scan/network_options.h"
 
@@ -85,7 +86,7 @@ bool Context::ScanSettings(scan::ScanNetwork& network, scan::ScanTimings& timing
         Error(error);
         return false;
     }
-    network.destination = *scan::ParseDottedQuad(options_.broadcast);
+    network.destination = *net::ParseIpv4(options_.broadcast);
     if (options_.udp_port < 1 || options_.udp_port > 65535) {
         Error("--udp-port: expected a port from 1 to 65535");
         return false;
@@ -93,7 +94,7 @@ bool Context::ScanSettings(scan::ScanNetwork& network, scan::ScanTimings& timing
     network.port = static_cast<std::uint16_t>(options_.udp_port);
     network.loopback_only = options_.loopback_only;
     if (!options_.bind.empty()) {
-        network.bind_address = *scan::ParseDottedQuad(options_.bind);
+        network.bind_address = *net::ParseIpv4(options_.bind);
         // Checked now, not when the first command goes out.
         std::string why;
         if (!scan::CanBindTo(*network.bind_address, why)) {

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/scan_session.h"
 #include "cli/site_scan.h"
+#include "net/ipv4.h"
 
 namespace vr6200::cli {
 
@@ -220,8 +221,10 @@ class NetsetCommand : public Command {
     bool ApplyEdits(scan::NetworkSettingController& controller, std::size_t row) {
         std::vector<std::pair<ScanColumn, const std::optional<std::string>*>> edits;
         const scan::ScanElement& element = controller.RowElement(row);
+        // A malformed address goes second: the mask's refusal comes first.
+        const std::optional<net::Ipv4Address> typed_ip = ip_ ? net::ParseIpv4(*ip_) : std::nullopt;
         const bool address_first =
-            !mask_ || !ip_ || scan::IsHostWithinMask(scan::ParseIpv4(*ip_), element.subnet_mask);
+            !mask_ || !ip_ || (typed_ip && net::IsHostWithinMask(*typed_ip, element.subnet_mask));
         if (address_first) {
             edits = {{ScanColumn::kIpAddress, &ip_}, {ScanColumn::kSubnetMask, &mask_}};
         } else {

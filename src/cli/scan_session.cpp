@@ -186,9 +186,9 @@ Json ScanSession::RowJson(std::size_t row) const {
     Json unit = Json::object();
     unit["mac"] = element.MacKey();
     unit["model"] = UnitTextToUtf8(element.type);
-    unit["ip_address"] = scan::FormatIpv4(element.ip_address);
-    unit["subnet_mask"] = scan::FormatIpv4(element.subnet_mask);
-    unit["gateway"] = scan::FormatIpv4(element.gateway);
+    unit["ip_address"] = net::FormatIpv4(element.ip_address);
+    unit["subnet_mask"] = net::FormatIpv4(element.subnet_mask);
+    unit["gateway"] = net::FormatIpv4(element.gateway);
     unit["web_port"] = element.web_port;
     unit["name"] = UnitTextToUtf8(element.name);
     return unit;

@@ -4,7 +4,7 @@
 #include "cli/scan_session.h"
 #include "files/system_file.h"
 #include "model/system.h"
-#include "scan/address.h"
+#include "net/ipv4.h"
 #include "site/expected.h"
 
 namespace vr6200::cli {
@@ -31,7 +31,7 @@ int CompareScanAgainst(Context& context, ScanSession& session, const std::string
     }
     std::vector<site::FoundUnit> found;
     for (const auto& [key, element] : session.Engine().GetResults()) {
-        found.push_back({key, element->type, scan::FormatIpv4(element->ip_address),
+        found.push_back({key, element->type, net::FormatIpv4(element->ip_address),
                          element->web_port, element->name});
     }
     bool all_found = true;

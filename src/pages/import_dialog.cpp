@@ -79,10 +79,9 @@ std::string ImportTypeText(const std::string& model) {
     return model.size() <= 2 ? model : model.substr(model.size() - 2);
 }
 
-std::uint32_t ImportSortKey(scan::Ipv4 address) {
-    // The scan layer keeps the first octet in the top byte.
-    return ((address >> 24) & 0xFFu) | (((address >> 16) & 0xFFu) << 8) |
-           (((address >> 8) & 0xFFu) << 16) | ((address & 0xFFu) << 24);
+std::uint32_t ImportSortKey(net::Ipv4Address address) {
+    return std::uint32_t{address.Octet(0)} | (std::uint32_t{address.Octet(1)} << 8) |
+           (std::uint32_t{address.Octet(2)} << 16) | (std::uint32_t{address.Octet(3)} << 24);
 }
 
 void ApplyImportedUnit(System& system, int unit_number, const ImportedUnit& values,
@@ -296,11 +295,10 @@ void DlgImport::OnScanFinished() {
         lower_->SetRows(row + 1);
         lower_->SetText(row, kLoName, FromModel(element->name));
         lower_->SetText(row, kLoModel, FromModel(element->type));
-        lower_->SetText(row, kLoIp, QString::fromStdString(scan::FormatIpv4(element->ip_address)));
+        lower_->SetText(row, kLoIp, QString::fromStdString(net::FormatIpv4(element->ip_address)));
         lower_->SetText(row, kLoMask,
-                        QString::fromStdString(scan::FormatIpv4(element->subnet_mask)));
-        lower_->SetText(row, kLoGateway,
-                        QString::fromStdString(scan::FormatIpv4(element->gateway)));
+                        QString::fromStdString(net::FormatIpv4(element->subnet_mask)));
+        lower_->SetText(row, kLoGateway, QString::fromStdString(net::FormatIpv4(element->gateway)));
         lower_->SetText(row, kLoPort, QString::number(element->web_port));
         lower_->SetText(row, kLoSortKey, QString::number(ImportSortKey(element->ip_address)));
         ++row;

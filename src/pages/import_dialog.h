@@ -56,7 +56,7 @@ using UnitModelChanger = std::function<void(Exchange* unit, const std::string& m
 std::string ImportTypeText(const std::string& model);
 // The hidden sort key of the found units' list: the address's four octets
 // read with the first octet lowest, so units go by their last octet first.
-std::uint32_t ImportSortKey(scan::Ipv4 address);
+std::uint32_t ImportSortKey(net::Ipv4Address address);
 
 // Applies one imported row to the system's unit numbered `unit_number`:
 // first the model (through `change_model`; a unit of a new model takes a
@@ -75,7 +75,7 @@ struct ImportScanSetup {
     scan::ScanTimings timings;
     // The address that goes into the check codes; found from the host when
     // not given.
-    std::optional<scan::Ipv4> local_address;
+    std::optional<net::Ipv4Address> local_address;
 };
 
 class DlgImport : public QDialog, private scan::ScanListener {

@@ -15,42 +15,11 @@
 
 namespace vr6200::scan {
 
-Ipv4 ParseIpv4(const std::string& text) {
-    return ParseDottedQuad(text).value_or(0xFFFFFFFFu);
-}
-
-std::optional<Ipv4> ParseDottedQuad(const std::string& text) {
-    const std::optional<net::Ipv4Address> address = net::ParseIpv4(text);
-    if (!address) {
-        return std::nullopt;
-    }
-    return address->ToHostOrder();
-}
-
-std::string FormatIpv4(Ipv4 address) {
-    return net::FormatIpv4(net::Ipv4Address::FromHostOrder(address));
-}
-
-bool IsLoopback(Ipv4 address) {
-    return net::IsLoopback(net::Ipv4Address::FromHostOrder(address));
-}
-
-bool IsValidHostAddress(Ipv4 address) {
-    return net::IsValidHostAddress(net::Ipv4Address::FromHostOrder(address));
-}
-
-bool IsValidSubnetMask(Ipv4 mask) {
-    return net::IsValidSubnetMask(net::Ipv4Address::FromHostOrder(mask));
-}
-
-bool IsHostWithinMask(Ipv4 address, Ipv4 mask) {
-    return net::IsHostWithinMask(net::Ipv4Address::FromHostOrder(address),
-                                 net::Ipv4Address::FromHostOrder(mask));
-}
+using net::Ipv4Address;
 
 namespace {
 
-std::optional<Ipv4> HostNameAddress() {
+std::optional<Ipv4Address> HostNameAddress() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) {
         return std::nullopt;
@@ -62,11 +31,11 @@ std::optional<Ipv4> HostNameAddress() {
     if (getaddrinfo(name, nullptr, &hints, &list) != 0) {
         return std::nullopt;
     }
-    std::optional<Ipv4> found;
+    std::optional<Ipv4Address> found;
     for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
         const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-        const Ipv4 address = ntohl(inet->sin_addr.s_addr);
-        if (!IsLoopback(address)) {
+        const Ipv4Address address = Ipv4Address::FromNetworkOrder(inet->sin_addr.s_addr);
+        if (!net::IsLoopback(address)) {
             found = address;
             break;
         }
@@ -75,20 +44,20 @@ std::optional<Ipv4> HostNameAddress() {
     return found;
 }
 
-std::optional<Ipv4> InterfaceAddress() {
+std::optional<Ipv4Address> InterfaceAddress() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         return std::nullopt;
     }
-    std::optional<Ipv4> found;
+    std::optional<Ipv4Address> found;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
             (entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) {
             continue;
         }
         const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        const Ipv4 address = ntohl(inet->sin_addr.s_addr);
-        if (!IsLoopback(address)) {
+        const Ipv4Address address = Ipv4Address::FromNetworkOrder(inet->sin_addr.s_addr);
+        if (!net::IsLoopback(address)) {
             found = address;
             break;
         }
@@ -99,7 +68,7 @@ std::optional<Ipv4> InterfaceAddress() {
 
 }  // namespace
 
-std::optional<Ipv4> SourceAddressFor(Ipv4 destination, std::uint16_t port) {
+std::optional<Ipv4Address> SourceAddressFor(Ipv4Address destination, std::uint16_t port) {
     const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe < 0) {
         return std::nullopt;
@@ -111,21 +80,21 @@ std::optional<Ipv4> SourceAddressFor(Ipv4 destination, std::uint16_t port) {
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(port);
-    remote.sin_addr.s_addr = htonl(destination);
-    std::optional<Ipv4> found;
+    remote.sin_addr.s_addr = destination.ToNetworkOrder();
+    std::optional<Ipv4Address> found;
     if (connect(probe, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) {
         sockaddr_in local{};
         socklen_t length = sizeof local;
         if (getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
             local.sin_addr.s_addr != htonl(INADDR_ANY)) {
-            found = ntohl(local.sin_addr.s_addr);
+            found = Ipv4Address::FromNetworkOrder(local.sin_addr.s_addr);
         }
     }
     close(probe);
     return found;
 }
 
-bool CanBindTo(Ipv4 address, std::string& error) {
+bool CanBindTo(Ipv4Address address, std::string& error) {
     const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -134,18 +103,18 @@ bool CanBindTo(Ipv4 address, std::string& error) {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = 0;
-    local.sin_addr.s_addr = htonl(address);
+    local.sin_addr.s_addr = address.ToNetworkOrder();
     const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
     if (!bound) {
-        error = FormatIpv4(address) + ": " + std::strerror(errno);
+        error = net::FormatIpv4(address) + ": " + std::strerror(errno);
     }
     close(probe);
     return bound;
 }
 
-Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address, Ipv4 destination,
-                      std::uint16_t port) {
-    if (bind_address && *bind_address != 0) {
+Ipv4Address FindLocalAddress(const std::optional<Ipv4Address>& bind_address,
+                             Ipv4Address destination, std::uint16_t port) {
+    if (bind_address && *bind_address != Ipv4Address()) {
         return *bind_address;
     }
     if (auto address = SourceAddressFor(destination, port)) {
@@ -157,7 +126,7 @@ Ipv4 FindLocalAddress(const std::optional<Ipv4>& bind_address, Ipv4 destination,
     if (auto address = InterfaceAddress()) {
         return *address;
     }
-    return 0;
+    return Ipv4Address();
 }
 
 }  // namespace vr6200::scan

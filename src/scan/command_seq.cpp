@@ -70,13 +70,14 @@ int CommandSeq::Send(const Command& command) {
 
     errno = 0;
     ended_by_error_ = false;
-    if (network_.loopback_only && !IsLoopback(network_.destination)) {
-        last_error_ = "refused to send to " + FormatIpv4(network_.destination) +
+    if (network_.loopback_only && !net::IsLoopback(network_.destination)) {
+        last_error_ = "refused to send to " + net::FormatIpv4(network_.destination) +
                       ": only loopback destinations are allowed";
         return -1;
     }
-    if (network_.loopback_only && network_.bind_address && !IsLoopback(*network_.bind_address)) {
-        last_error_ = "refused to bind to " + FormatIpv4(*network_.bind_address) +
+    if (network_.loopback_only && network_.bind_address &&
+        !net::IsLoopback(*network_.bind_address)) {
+        last_error_ = "refused to bind to " + net::FormatIpv4(*network_.bind_address) +
                       ": only loopback addresses are allowed";
         return -1;
     }
@@ -87,12 +88,12 @@ int CommandSeq::Send(const Command& command) {
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_port = htons(network_.port);
-    destination.sin_addr.s_addr = htonl(network_.destination);
+    destination.sin_addr.s_addr = network_.destination.ToNetworkOrder();
     const ssize_t sent =
         sendto(socket_, command.GetData(), command.GetSize(), 0,
                reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
     if (sent < 0) {
-        Fail("send to " + FormatIpv4(network_.destination));
+        Fail("send to " + net::FormatIpv4(network_.destination));
         return -1;
     }
     return static_cast<int>(sent);
@@ -113,9 +114,10 @@ bool CommandSeq::OpenSocket() {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = 0;
-    local.sin_addr.s_addr = htonl(network_.bind_address.value_or(INADDR_ANY));
+    const net::Ipv4Address bind_address = network_.bind_address.value_or(net::Ipv4Address());
+    local.sin_addr.s_addr = bind_address.ToNetworkOrder();
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        Fail("bind to " + FormatIpv4(network_.bind_address.value_or(0)));
+        Fail("bind to " + net::FormatIpv4(bind_address));
         Finish();
         return false;
     }

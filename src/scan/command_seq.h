@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/address.h"
+#include "net/ipv4.h"
 #include "scan/commands.h"
 #include "scan/reactor.h"
 
@@ -15,9 +15,9 @@ namespace vr6200::scan {
 // loopback broadcast address, another port, bind address 127.0.0.1 and
 // loopback_only.
 struct ScanNetwork {
-    Ipv4 destination = 0xFFFFFFFFu;  // 255.255.255.255
+    net::Ipv4Address destination = net::Ipv4Address::FromOctets(255, 255, 255, 255);
     std::uint16_t port = 15000;
-    std::optional<Ipv4> bind_address;
+    std::optional<net::Ipv4Address> bind_address;
     // Refuse, before anything is sent, a destination or a bind address
     // outside 127.0.0.0/8.
     bool loopback_only = false;

@@ -6,6 +6,8 @@
 
 namespace vr6200::scan {
 
+using net::Ipv4Address;
+
 std::string FormatMacKey(const MacAddress& mac) {
     char text[18];
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2],
@@ -13,11 +15,10 @@ std::string FormatMacKey(const MacAddress& mac) {
     return text;
 }
 
-std::uint16_t ComputeCheckCode(Ipv4 local_address, const std::uint8_t* message, std::size_t size) {
-    const std::uint8_t local[4] = {static_cast<std::uint8_t>(local_address >> 24),
-                                   static_cast<std::uint8_t>(local_address >> 16),
-                                   static_cast<std::uint8_t>(local_address >> 8),
-                                   static_cast<std::uint8_t>(local_address)};
+std::uint16_t ComputeCheckCode(Ipv4Address local_address, const std::uint8_t* message,
+                               std::size_t size) {
+    const std::uint8_t local[4] = {local_address.Octet(0), local_address.Octet(1),
+                                   local_address.Octet(2), local_address.Octet(3)};
     std::uint32_t hash = local[0] + local[1] + local[2] + local[3];
     const auto mix = [&hash](std::uint8_t byte) { hash = (hash * 11035u + byte) & 0xFFFFu; };
     for (std::uint8_t byte : local) {
@@ -29,7 +30,7 @@ std::uint16_t ComputeCheckCode(Ipv4 local_address, const std::uint8_t* message, 
     return static_cast<std::uint16_t>(hash);
 }
 
-Command::Command(std::size_t size, Ipv4 local_address)
+Command::Command(std::size_t size, Ipv4Address local_address)
     : data_(size, 0), local_address_(local_address) {}
 
 Command::Command(std::size_t size, const std::uint8_t* bytes, std::size_t count) : data_(size, 0) {
@@ -48,9 +49,9 @@ void Command::Seal() {
     MakeCheckCode(&data_[data_.size() - 2]);
 }
 
-void Command::PutAddress(std::size_t offset, Ipv4 address) {
+void Command::PutAddress(std::size_t offset, Ipv4Address address) {
     for (int i = 0; i < 4; ++i) {
-        data_[offset + i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+        data_[offset + i] = address.Octet(i);
     }
 }
 
@@ -59,9 +60,9 @@ void Command::PutPort(std::size_t offset, std::uint16_t port) {
     data_[offset + 1] = static_cast<std::uint8_t>(port);
 }
 
-Ipv4 Command::GetAddress(std::size_t offset) const {
-    return (Ipv4{data_[offset]} << 24) | (Ipv4{data_[offset + 1]} << 16) |
-           (Ipv4{data_[offset + 2]} << 8) | Ipv4{data_[offset + 3]};
+Ipv4Address Command::GetAddress(std::size_t offset) const {
+    return Ipv4Address::FromOctets(data_[offset], data_[offset + 1], data_[offset + 2],
+                                   data_[offset + 3]);
 }
 
 std::uint16_t Command::GetPort(std::size_t offset) const {
@@ -79,14 +80,14 @@ std::string Command::GetText(std::size_t offset, std::size_t width) const {
     return std::string(begin, strnlen(begin, width));
 }
 
-CmdRequest::CmdRequest(Ipv4 local_address) : Command(kSize, local_address) {
+CmdRequest::CmdRequest(Ipv4Address local_address) : Command(kSize, local_address) {
     MutableData()[0] = kRequestCode;
     Seal();
 }
 
 CmdReport::CmdReport(const std::uint8_t* bytes, std::size_t count) : Command(kSize, bytes, count) {}
 
-CmdWrite::CmdWrite(Ipv4 local_address, const UnitSettings& settings, std::time_t now)
+CmdWrite::CmdWrite(Ipv4Address local_address, const UnitSettings& settings, std::time_t now)
     : Command(kSize, local_address) {
     std::uint8_t* data = MutableData();
     data[0] = kWriteCode;
@@ -122,7 +123,8 @@ std::string CmdWrite::TimeStamp() const {
     return GetText(kTimeStampOffset, kTimeStampWidth);
 }
 
-CmdReset::CmdReset(Ipv4 local_address, const MacAddress& mac) : Command(kSize, local_address) {
+CmdReset::CmdReset(Ipv4Address local_address, const MacAddress& mac)
+    : Command(kSize, local_address) {
     std::uint8_t* data = MutableData();
     data[0] = kResetCode;
     std::copy(mac.begin(), mac.end(), data + kMacOffset);
@@ -141,9 +143,9 @@ std::vector<std::uint8_t> MakeAck(std::uint8_t code, std::uint8_t result, const 
 
 std::vector<std::uint8_t> MakeReport(const UnitSettings& settings, const std::string& type) {
     std::vector<std::uint8_t> bytes(CmdReport::kSize, 0);
-    const auto put_address = [&bytes](std::size_t offset, Ipv4 address) {
+    const auto put_address = [&bytes](std::size_t offset, Ipv4Address address) {
         for (int i = 0; i < 4; ++i) {
-            bytes[offset + i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+            bytes[offset + i] = address.Octet(i);
         }
     };
     bytes[0] = Command::kReportCode;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/address.h"
+#include "net/ipv4.h"
 
 namespace vr6200::scan {
 
@@ -19,7 +19,8 @@ std::string FormatMacKey(const MacAddress& mac);
 
 // The two-byte code that closes every sent message: a hash of the sender's
 // own address followed by every message byte except the code itself.
-std::uint16_t ComputeCheckCode(Ipv4 local_address, const std::uint8_t* message, std::size_t size);
+std::uint16_t ComputeCheckCode(net::Ipv4Address local_address, const std::uint8_t* message,
+                               std::size_t size);
 
 // One UDP message of the unit protocol, held exactly as it travels on the
 // wire. Sent messages are complete and immutable after construction; received
@@ -47,10 +48,10 @@ class Command {
 
     const std::uint8_t* GetData() const { return data_.data(); }
     std::uint8_t Code() const { return data_[0]; }
-    Ipv4 LocalAddress() const { return local_address_; }
+    net::Ipv4Address LocalAddress() const { return local_address_; }
 
   protected:
-    Command(std::size_t size, Ipv4 local_address);
+    Command(std::size_t size, net::Ipv4Address local_address);
     // For received messages: the first `size` bytes of `bytes`, zero-filled.
     Command(std::size_t size, const std::uint8_t* bytes, std::size_t count);
 
@@ -58,9 +59,9 @@ class Command {
     // Stores the check code in the last two bytes; the final step of building.
     void Seal();
 
-    void PutAddress(std::size_t offset, Ipv4 address);
+    void PutAddress(std::size_t offset, net::Ipv4Address address);
     void PutPort(std::size_t offset, std::uint16_t port);
-    Ipv4 GetAddress(std::size_t offset) const;
+    net::Ipv4Address GetAddress(std::size_t offset) const;
     std::uint16_t GetPort(std::size_t offset) const;
     MacAddress GetMac(std::size_t offset) const;
     // Bytes up to the first zero byte, or the whole field.
@@ -68,7 +69,7 @@ class Command {
 
   private:
     std::vector<std::uint8_t> data_;
-    Ipv4 local_address_ = 0;
+    net::Ipv4Address local_address_;
 };
 
 class CmdRequest : public Command {
@@ -76,7 +77,7 @@ class CmdRequest : public Command {
     static constexpr std::size_t kSize = 3;
     static constexpr std::size_t kCheckCodeOffset = 1;
 
-    explicit CmdRequest(Ipv4 local_address);
+    explicit CmdRequest(net::Ipv4Address local_address);
     std::size_t GetSize() const override { return kSize; }
     std::chrono::milliseconds GetTimeout() const override {
         return std::chrono::milliseconds(5000);
@@ -100,9 +101,9 @@ class CmdReport : public Command {
     std::size_t GetSize() const override { return kSize; }
 
     MacAddress Mac() const { return GetMac(kMacOffset); }
-    Ipv4 IpAddress() const { return GetAddress(kIpOffset); }
-    Ipv4 SubnetMask() const { return GetAddress(kMaskOffset); }
-    Ipv4 Gateway() const { return GetAddress(kGatewayOffset); }
+    net::Ipv4Address IpAddress() const { return GetAddress(kIpOffset); }
+    net::Ipv4Address SubnetMask() const { return GetAddress(kMaskOffset); }
+    net::Ipv4Address Gateway() const { return GetAddress(kGatewayOffset); }
     std::string Name() const { return GetText(kNameOffset, kNameWidth); }
     std::uint16_t WebPort() const { return GetPort(kPortOffset); }
     std::string Type() const { return GetText(kTypeOffset, kTypeWidth); }
@@ -110,9 +111,9 @@ class CmdReport : public Command {
 
 struct UnitSettings {
     MacAddress mac{};
-    Ipv4 ip_address = 0;
-    Ipv4 subnet_mask = 0;
-    Ipv4 gateway = 0;
+    net::Ipv4Address ip_address;
+    net::Ipv4Address subnet_mask;
+    net::Ipv4Address gateway;
     std::string name;
     std::uint16_t web_port = 0;
 };
@@ -132,7 +133,7 @@ class CmdWrite : public Command {
     static constexpr std::size_t kCheckCodeOffset = 73;
 
     // `now` is the time stamped into the message, written as local time.
-    CmdWrite(Ipv4 local_address, const UnitSettings& settings,
+    CmdWrite(net::Ipv4Address local_address, const UnitSettings& settings,
              std::time_t now = std::time(nullptr));
     // Reads a received write (the simulated units' side).
     CmdWrite(const std::uint8_t* bytes, std::size_t count);
@@ -151,7 +152,7 @@ class CmdReset : public Command {
     static constexpr std::size_t kMacOffset = 1;
     static constexpr std::size_t kCheckCodeOffset = 7;
 
-    CmdReset(Ipv4 local_address, const MacAddress& mac);
+    CmdReset(net::Ipv4Address local_address, const MacAddress& mac);
     CmdReset(const std::uint8_t* bytes, std::size_t count);
     std::size_t GetSize() const override { return kSize; }
     std::chrono::milliseconds GetTimeout() const override {

@@ -8,6 +8,8 @@
 
 namespace vr6200::scan {
 
+using net::Ipv4Address;
+
 namespace {
 
 std::string Format(const char* pattern, int first, int second = 0) {
@@ -248,11 +250,11 @@ std::string NetworkSettingController::ElementText(const ScanElement& element, Sc
         case ScanColumn::kModel:
             return element.type;
         case ScanColumn::kIpAddress:
-            return FormatIpv4(element.ip_address);
+            return net::FormatIpv4(element.ip_address);
         case ScanColumn::kSubnetMask:
-            return FormatIpv4(element.subnet_mask);
+            return net::FormatIpv4(element.subnet_mask);
         case ScanColumn::kGateway:
-            return FormatIpv4(element.gateway);
+            return net::FormatIpv4(element.gateway);
         case ScanColumn::kWebPort:
             return std::to_string(element.web_port);
         case ScanColumn::kName:
@@ -296,31 +298,33 @@ bool NetworkSettingController::EditCell(std::size_t row, ScanColumn column,
     ScanElement& element = *rows_[row].element;
     switch (column) {
         case ScanColumn::kIpAddress: {
-            const Ipv4 address = ParseIpv4(typed);
-            if (!IsHostWithinMask(address, element.subnet_mask)) {
+            const std::optional<Ipv4Address> address = net::ParseIpv4(typed);
+            if (!address || !net::IsHostWithinMask(*address, element.subnet_mask)) {
                 ui_.ShowMessage(text::kInvalidIpAddress);
                 return false;
             }
-            element.ip_address = address;
+            element.ip_address = *address;
             break;
         }
         case ScanColumn::kSubnetMask: {
             // Only the unit's host part is checked here, not the mask's form.
-            const Ipv4 mask = ParseIpv4(typed);
-            if (!IsHostWithinMask(element.ip_address, mask)) {
+            const std::optional<Ipv4Address> mask = net::ParseIpv4(typed);
+            if (!mask || !net::IsHostWithinMask(element.ip_address, *mask)) {
                 ui_.ShowMessage(text::kInvalidSubnetMask);
                 return false;
             }
-            element.subnet_mask = mask;
+            element.subnet_mask = *mask;
             break;
         }
         case ScanColumn::kGateway: {
-            const Ipv4 gateway = ParseIpv4(typed);
-            if (gateway != 0 && !IsHostWithinMask(gateway, element.subnet_mask)) {
+            // 0.0.0.0: no gateway.
+            const std::optional<Ipv4Address> gateway = net::ParseIpv4(typed);
+            if (!gateway || (*gateway != Ipv4Address() &&
+                             !net::IsHostWithinMask(*gateway, element.subnet_mask))) {
                 ui_.ShowMessage(text::kInvalidGateway);
                 return false;
             }
-            element.gateway = gateway;
+            element.gateway = *gateway;
             break;
         }
         case ScanColumn::kWebPort: {
@@ -347,14 +351,14 @@ bool NetworkSettingController::EditCell(std::size_t row, ScanColumn column,
 }
 
 bool NetworkSettingController::ApplySubnetMask(const std::string& typed) {
-    const Ipv4 mask = ParseIpv4(typed);
-    if (!IsValidSubnetMask(mask)) {
+    const std::optional<Ipv4Address> mask = net::ParseIpv4(typed);
+    if (!mask || !net::IsValidSubnetMask(*mask)) {
         ui_.ShowMessage(text::kInvalidSubnetMask);
         return false;
     }
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (rows_[row].ticked) {
-            rows_[row].element->subnet_mask = mask;
+            rows_[row].element->subnet_mask = *mask;
             ui_.RowChanged(row);
         }
     }
@@ -362,14 +366,14 @@ bool NetworkSettingController::ApplySubnetMask(const std::string& typed) {
 }
 
 bool NetworkSettingController::ApplyGateway(const std::string& typed) {
-    const Ipv4 gateway = ParseIpv4(typed);
-    if (gateway != 0 && !IsValidHostAddress(gateway)) {
+    const std::optional<Ipv4Address> gateway = net::ParseIpv4(typed);
+    if (!gateway || (*gateway != Ipv4Address() && !net::IsValidHostAddress(*gateway))) {
         ui_.ShowMessage(text::kInvalidGateway);
         return false;
     }
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (rows_[row].ticked) {
-            rows_[row].element->gateway = gateway;
+            rows_[row].element->gateway = *gateway;
             ui_.RowChanged(row);
         }
     }
@@ -377,8 +381,8 @@ bool NetworkSettingController::ApplyGateway(const std::string& typed) {
 }
 
 bool NetworkSettingController::SetAssignmentRange(const std::string& start_typed, int count) {
-    const Ipv4 start = ParseIpv4(start_typed);
-    if (start == 0 || !IsValidHostAddress(start)) {
+    const std::optional<Ipv4Address> start = net::ParseIpv4(start_typed);
+    if (!start || !net::IsValidHostAddress(*start)) {
         ui_.ShowMessage(text::kInvalidIpAddress);
         return false;
     }
@@ -390,14 +394,15 @@ bool NetworkSettingController::SetAssignmentRange(const std::string& start_typed
     // Every address the range gives out must be one a unit can have,
     // whatever its subnet: no multicast, no loopback, no wrap past the end.
     for (int i = 1; i < count; ++i) {
-        const std::uint64_t address = std::uint64_t{start} + static_cast<std::uint64_t>(i);
-        if (address > 0xFFFFFFFFu || !IsValidHostAddress(static_cast<Ipv4>(address))) {
-            ui_.ShowMessage(std::string(text::kInvalidIpAddress) + "\n" +
-                            FormatIpv4(static_cast<Ipv4>(address)));
+        const std::uint64_t address =
+            std::uint64_t{start->ToHostOrder()} + static_cast<std::uint64_t>(i);
+        const auto host = Ipv4Address::FromHostOrder(static_cast<std::uint32_t>(address));
+        if (address > 0xFFFFFFFFu || !net::IsValidHostAddress(host)) {
+            ui_.ShowMessage(std::string(text::kInvalidIpAddress) + "\n" + net::FormatIpv4(host));
             return false;
         }
     }
-    range_.start = start;
+    range_.start = *start;
     range_.count = count;
     return true;
 }
@@ -405,8 +410,8 @@ bool NetworkSettingController::SetAssignmentRange(const std::string& start_typed
 bool NetworkSettingController::AutoAssign() {
     // First the whole plan, checked; then, only when every address is a
     // valid host address of its unit's subnet, the change.
-    std::vector<std::pair<std::size_t, Ipv4>> plan;
-    std::uint64_t candidate = range_.start;
+    std::vector<std::pair<std::size_t, Ipv4Address>> plan;
+    std::uint64_t candidate = range_.start.ToHostOrder();
     std::string refused;
     for (std::size_t row = 0; row < rows_.size() && static_cast<int>(plan.size()) < range_.count;
          ++row) {
@@ -414,13 +419,13 @@ bool NetworkSettingController::AutoAssign() {
             continue;
         }
         const ScanElement& element = *rows_[row].element;
-        const auto address = static_cast<Ipv4>(candidate);
-        if (candidate > 0xFFFFFFFFu || !IsHostWithinMask(address, element.subnet_mask)) {
+        const auto address = Ipv4Address::FromHostOrder(static_cast<std::uint32_t>(candidate));
+        if (candidate > 0xFFFFFFFFu || !net::IsHostWithinMask(address, element.subnet_mask)) {
             // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
             // on "\n" + std::string.
             refused += '\n';
-            refused += FormatIpv4(address);
-            refused += " (" + element.MacKey() + ", " + FormatIpv4(element.subnet_mask) + ")";
+            refused += net::FormatIpv4(address);
+            refused += " (" + element.MacKey() + ", " + net::FormatIpv4(element.subnet_mask) + ")";
         }
         plan.emplace_back(row, address);
         ++candidate;  // x.x.x.255 is followed by x.x.(x+1).0

@@ -125,7 +125,7 @@ class ScanUi {
 struct AssignmentRange {
     static constexpr int kMinCount = 1;
     static constexpr int kMaxCount = 80;
-    Ipv4 start = 0xC0A80101u;  // 192.168.1.1
+    net::Ipv4Address start = net::Ipv4Address::FromOctets(192, 168, 1, 1);
     int count = 1;
 };
 

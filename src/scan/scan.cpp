@@ -17,7 +17,7 @@ UnitSettings ScanElement::Settings() const {
 }
 
 Scan::Scan(Reactor& reactor, const ScanNetwork& network, const ScanTimings& timings,
-           std::optional<Ipv4> local_address)
+           std::optional<net::Ipv4Address> local_address)
     : reactor_(reactor),
       network_(network),
       timings_(timings),
@@ -179,9 +179,10 @@ std::string CsvField(const std::string& text) {
 void Scan::WriteCsv(std::ostream& out) const {
     out << "MAC Address,Type,IP Address,Subnet mask,Default gateway,Webs port,Name\r\n";
     for (const auto& [key, element] : results_) {
-        out << key << ',' << CsvField(element->type) << ',' << FormatIpv4(element->ip_address)
-            << ',' << FormatIpv4(element->subnet_mask) << ',' << FormatIpv4(element->gateway) << ','
-            << element->web_port << ',' << CsvField(element->name) << "\r\n";
+        out << key << ',' << CsvField(element->type) << ',' << net::FormatIpv4(element->ip_address)
+            << ',' << net::FormatIpv4(element->subnet_mask) << ','
+            << net::FormatIpv4(element->gateway) << ',' << element->web_port << ','
+            << CsvField(element->name) << "\r\n";
     }
     out.put('\0');
 }

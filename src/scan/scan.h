@@ -23,9 +23,9 @@ namespace vr6200::scan {
 // network setting edits before they are written.
 struct ScanElement {
     MacAddress mac{};
-    Ipv4 ip_address = 0;
-    Ipv4 subnet_mask = 0;
-    Ipv4 gateway = 0;
+    net::Ipv4Address ip_address;
+    net::Ipv4Address subnet_mask;
+    net::Ipv4Address gateway;
     std::uint16_t web_port = 0;
     std::string name;
     std::string type;
@@ -59,7 +59,7 @@ class Scan : public CommandSeqOwner {
     // The local address that goes into every check code is found once, here
     // (see FindLocalAddress), unless `local_address` is given.
     Scan(Reactor& reactor, const ScanNetwork& network = {}, const ScanTimings& timings = {},
-         std::optional<Ipv4> local_address = std::nullopt);
+         std::optional<net::Ipv4Address> local_address = std::nullopt);
     ~Scan() override;
     Scan(const Scan&) = delete;
     Scan& operator=(const Scan&) = delete;
@@ -87,7 +87,7 @@ class Scan : public CommandSeqOwner {
     bool ExportCsv(const std::filesystem::path& path) const;
     void WriteCsv(std::ostream& out) const;
 
-    Ipv4 LocalAddress() const { return local_address_; }
+    net::Ipv4Address LocalAddress() const { return local_address_; }
     const ScanTimings& Timings() const { return timings_; }
     const std::string& LastError() const { return last_error_; }
     // Why the last search ended before its time-out (receiving failed), so
@@ -114,7 +114,7 @@ class Scan : public CommandSeqOwner {
     Reactor& reactor_;
     ScanNetwork network_;
     ScanTimings timings_;
-    Ipv4 local_address_ = 0;
+    net::Ipv4Address local_address_;
     std::function<std::time_t()> wall_clock_;
     std::set<ScanListener*> listeners_;
     std::vector<std::unique_ptr<CommandSeq>> sequencers_;

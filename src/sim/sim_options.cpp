@@ -116,8 +116,8 @@ const std::vector<OptionEntry>& OptionTable() {
          "ADDR: loopback address to listen on (default 127.255.255.255, which hears loopback "
          "broadcasts)",
          [](SimOptions& o, const std::string& v, std::string& e) {
-             const auto address = scan::ParseDottedQuad(v);
-             if (!address || !scan::IsLoopback(*address)) {
+             const auto address = net::ParseIpv4(v);
+             if (!address || !net::IsLoopback(*address)) {
                  e = "expected an address in 127.0.0.0/8";
                  return false;
              }
@@ -188,8 +188,8 @@ const std::vector<OptionEntry>& OptionTable() {
              if (!WebOption(o, "--listen", v, e)) {
                  return false;
              }
-             const auto address = scan::ParseDottedQuad(o.web.options.listen_address);
-             if (!address || !scan::IsLoopback(*address)) {
+             const auto address = net::ParseIpv4(o.web.options.listen_address);
+             if (!address || !net::IsLoopback(*address)) {
                  e = "expected an address in 127.0.0.0/8";
                  return false;
              }
@@ -241,9 +241,9 @@ bool ParseUnitDescription(const std::string& text, SimUnit& unit, std::string& e
         error = "a unit is MAC,IP,MASK,GATEWAY,NAME,PORT,TYPE";
         return false;
     }
-    const auto ip = scan::ParseDottedQuad(fields[1]);
-    const auto mask = scan::ParseDottedQuad(fields[2]);
-    const auto gateway = scan::ParseDottedQuad(fields[3]);
+    const auto ip = net::ParseIpv4(fields[1]);
+    const auto mask = net::ParseIpv4(fields[2]);
+    const auto gateway = net::ParseIpv4(fields[3]);
     long port = 0;
     if (!ParseMac(fields[0], unit.mac) || !ip || !mask || !gateway ||
         !ParseNumber(fields[5], 0, 65535, port) || fields[4].size() > 32 || fields[6].size() > 16) {
@@ -317,12 +317,14 @@ std::string SimUsage(const std::string& program) {
 
 void BuildUnitTable(const SimOptions& options, SimUnitTable& table) {
     std::vector<SimUnit> units;
-    const auto first = scan::ParseDottedQuad(options.web.first_address);
+    const auto first = net::ParseIpv4(options.web.first_address);
     for (int i = 0; i < options.generated_units; ++i) {
         SimUnit unit = MakeGeneratedUnit(i);
         if (first) {
-            unit.ip_address = *first + static_cast<scan::Ipv4>(i);
-            unit.gateway = (unit.ip_address & 0xFFFFFF00u) | 1u;
+            unit.ip_address = net::Ipv4Address::FromHostOrder(first->ToHostOrder() +
+                                                              static_cast<std::uint32_t>(i));
+            unit.gateway = net::Ipv4Address::FromOctets(
+                unit.ip_address.Octet(0), unit.ip_address.Octet(1), unit.ip_address.Octet(2), 1);
         }
         unit.web_port = static_cast<std::uint16_t>(options.web.web_port);
         units.push_back(unit);
@@ -360,7 +362,7 @@ std::vector<WebUnit> BuildWebUnits(const SimOptions& options, const SimUnitTable
         return {};
     }
     for (std::size_t i = 0; i < units.size(); ++i) {
-        web[i].address = scan::FormatIpv4(units[i].ip_address);
+        web[i].address = net::FormatIpv4(units[i].ip_address);
         web[i].port = units[i].web_port;
     }
     return web;
@@ -371,7 +373,7 @@ WebSimOptions JoinedWebOptions(const SimOptions& options, const SimUnitTable& ta
     web.site_addresses = [&table] {
         std::vector<SiteAddress> sites;
         for (const SimUnit& unit : table.Snapshot()) {
-            sites.push_back({scan::FormatIpv4(unit.ip_address), unit.web_port});
+            sites.push_back({net::FormatIpv4(unit.ip_address), unit.web_port});
         }
         return sites;
     };

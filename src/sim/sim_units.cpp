@@ -13,9 +13,12 @@ SimUnit MakeGeneratedUnit(int index) {
                 0x00,
                 static_cast<std::uint8_t>(index >> 8),
                 static_cast<std::uint8_t>(index)};
-    unit.ip_address = 0xC0A8000Au + static_cast<scan::Ipv4>(index);  // 192.168.0.10 onwards
-    unit.subnet_mask = 0xFFFFFF00u;
-    unit.gateway = 0xC0A80001u;
+    // 192.168.0.10 onwards
+    unit.ip_address = net::Ipv4Address::FromHostOrder(
+        net::Ipv4Address::FromOctets(192, 168, 0, 10).ToHostOrder() +
+        static_cast<std::uint32_t>(index));
+    unit.subnet_mask = net::Ipv4Address::FromOctets(255, 255, 255, 0);
+    unit.gateway = net::Ipv4Address::FromOctets(192, 168, 0, 1);
     unit.web_port = 80;
     char name[16];
     std::snprintf(name, sizeof name, "UNIT%03d", (index + 1) % 1000);

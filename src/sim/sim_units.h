@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/address.h"
+#include "net/ipv4.h"
 #include "scan/commands.h"
 
 namespace vr6200::sim {
@@ -16,9 +16,9 @@ namespace vr6200::sim {
 // faults it is told to show.
 struct SimUnit {
     scan::MacAddress mac{};
-    scan::Ipv4 ip_address = 0;
-    scan::Ipv4 subnet_mask = 0xFFFFFF00u;
-    scan::Ipv4 gateway = 0;
+    net::Ipv4Address ip_address;
+    net::Ipv4Address subnet_mask = net::Ipv4Address::FromOctets(255, 255, 255, 0);
+    net::Ipv4Address gateway;
     std::uint16_t web_port = 80;
     std::string name;
     std::string type = "VR-6200EX";

@@ -31,8 +31,8 @@ void UdpResponder::Log(const std::string& line) const {
 
 bool UdpResponder::Open(std::string& error) {
     Close();
-    if (!scan::IsLoopback(options_.listen_address)) {
-        error = "refused to listen on " + scan::FormatIpv4(options_.listen_address) +
+    if (!net::IsLoopback(options_.listen_address)) {
+        error = "refused to listen on " + net::FormatIpv4(options_.listen_address) +
                 ": the simulator listens on loopback addresses only";
         return false;
     }
@@ -51,9 +51,9 @@ bool UdpResponder::Open(std::string& error) {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(options_.port);
-    local.sin_addr.s_addr = htonl(options_.listen_address);
+    local.sin_addr.s_addr = options_.listen_address.ToNetworkOrder();
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        error = "bind to " + scan::FormatIpv4(options_.listen_address) + ":" +
+        error = "bind to " + net::FormatIpv4(options_.listen_address) + ":" +
                 std::to_string(options_.port) + ": " + std::strerror(errno);
         Close();
         return false;
@@ -84,10 +84,10 @@ void UdpResponder::OnReadable() {
         if (length < 0) {
             return;  // nothing more waiting (or a transient error)
         }
-        const scan::Ipv4 address = ntohl(source.sin_addr.s_addr);
-        if (!scan::IsLoopback(address)) {
+        const auto address = net::Ipv4Address::FromNetworkOrder(source.sin_addr.s_addr);
+        if (!net::IsLoopback(address)) {
             ++counters_.refused_sources;
-            Log("ignored a datagram from " + scan::FormatIpv4(address));
+            Log("ignored a datagram from " + net::FormatIpv4(address));
             continue;
         }
         Handle(buffer, static_cast<std::size_t>(length), address, ntohs(source.sin_port));
@@ -95,7 +95,7 @@ void UdpResponder::OnReadable() {
 }
 
 bool UdpResponder::CheckCodeAccepted(const std::uint8_t* data, std::size_t size,
-                                     std::size_t message_size, scan::Ipv4 source) {
+                                     std::size_t message_size, net::Ipv4Address source) {
     bool matches = size >= message_size;
     if (matches) {
         const std::uint16_t expected = scan::ComputeCheckCode(source, data, message_size);
@@ -110,23 +110,23 @@ bool UdpResponder::CheckCodeAccepted(const std::uint8_t* data, std::size_t size,
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", data[0]);
     Log(std::string("check code of command ") + code + " does not match sender " +
-        scan::FormatIpv4(source) + (options_.ignore_bad_check ? ": ignored" : ": answered"));
+        net::FormatIpv4(source) + (options_.ignore_bad_check ? ": ignored" : ": answered"));
     return !options_.ignore_bad_check;
 }
 
-void UdpResponder::SendTo(const std::vector<std::uint8_t>& bytes, scan::Ipv4 address,
+void UdpResponder::SendTo(const std::vector<std::uint8_t>& bytes, net::Ipv4Address address,
                           std::uint16_t port) {
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_port = htons(port);
-    destination.sin_addr.s_addr = htonl(address);
+    destination.sin_addr.s_addr = address.ToNetworkOrder();
     if (sendto(socket_, bytes.data(), bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&destination), sizeof destination) < 0) {
         Log(std::string("send failed: ") + std::strerror(errno));
     }
 }
 
-void UdpResponder::SendFaults(scan::Ipv4 address, std::uint16_t port) {
+void UdpResponder::SendFaults(net::Ipv4Address address, std::uint16_t port) {
     if (options_.unknown_datagrams) {
         std::vector<std::uint8_t> unknown(scan::CmdReport::kSize, 0xEE);
         unknown[0] = kUnknownCode;
@@ -145,7 +145,7 @@ void UdpResponder::SendFaults(scan::Ipv4 address, std::uint16_t port) {
     }
 }
 
-void UdpResponder::Handle(const std::uint8_t* data, std::size_t size, scan::Ipv4 source,
+void UdpResponder::Handle(const std::uint8_t* data, std::size_t size, net::Ipv4Address source,
                           std::uint16_t source_port) {
     if (size == 0) {
         return;
@@ -211,7 +211,7 @@ void UdpResponder::Handle(const std::uint8_t* data, std::size_t size, scan::Ipv4
             });
             Log("unit " + scan::FormatMacKey(settings.mac) +
                 (applied ? " now at " : " kept its settings instead of ") +
-                scan::FormatIpv4(settings.ip_address) + ":" + std::to_string(settings.web_port));
+                net::FormatIpv4(settings.ip_address) + ":" + std::to_string(settings.web_port));
             if (acknowledge) {
                 SendFaults(source, source_port);
                 SendTo(scan::MakeAck(ack_code, 0, settings.mac), source, source_port);

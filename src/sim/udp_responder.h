@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/address.h"
+#include "net/ipv4.h"
 #include "scan/reactor.h"
 #include "sim/sim_units.h"
 
@@ -15,7 +15,7 @@ struct UdpResponderOptions {
     // Must lie in 127.0.0.0/8. Broadcasts to 127.255.255.255 reach only a
     // socket bound to that address (or to any address, which is not allowed
     // here); a socket bound to 127.0.0.1 hears unicast only.
-    scan::Ipv4 listen_address = 0x7FFFFFFFu;  // 127.255.255.255
+    net::Ipv4Address listen_address = net::Ipv4Address::FromOctets(127, 255, 255, 255);
     // 0 lets the system choose; Port() tells which.
     std::uint16_t port = 15000;
     // Commands whose check code does not match their source address are
@@ -62,13 +62,14 @@ class UdpResponder {
 
   private:
     void OnReadable();
-    void Handle(const std::uint8_t* data, std::size_t size, scan::Ipv4 source,
+    void Handle(const std::uint8_t* data, std::size_t size, net::Ipv4Address source,
                 std::uint16_t source_port);
     // True when the command may be answered.
     bool CheckCodeAccepted(const std::uint8_t* data, std::size_t size, std::size_t message_size,
-                           scan::Ipv4 source);
-    void SendTo(const std::vector<std::uint8_t>& bytes, scan::Ipv4 address, std::uint16_t port);
-    void SendFaults(scan::Ipv4 address, std::uint16_t port);
+                           net::Ipv4Address source);
+    void SendTo(const std::vector<std::uint8_t>& bytes, net::Ipv4Address address,
+                std::uint16_t port);
+    void SendFaults(net::Ipv4Address address, std::uint16_t port);
     void Log(const std::string& line) const;
 
     scan::Reactor& reactor_;

@@ -35,8 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 using scan::ScanColumn;
 
-constexpr scan::Ipv4 kLoopback = 0x7F000001u;           // 127.0.0.1
-constexpr scan::Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
+constexpr net::Ipv4Address kLoopback = net::Ipv4Address::FromOctets(127, 0, 0, 1);
+constexpr net::Ipv4Address kLoopbackBroadcast = net::Ipv4Address::FromOctets(127, 255, 255, 255);
 
 sim::SimUnit Unit(int index, const std::string& type = "VR-6200EX") {
     sim::SimUnit unit = sim::MakeGeneratedUnit(index);
@@ -248,9 +248,9 @@ TEST_F(ScanViewTest, CellEditsFollowTheirRulesAndRefusalsReachTheUser) {
         EXPECT_EQ(Cell(0, c.column), c.shown);
     }
     const scan::ScanElement& element = view_->Controller().RowElement(0);
-    EXPECT_EQ(scan::FormatIpv4(element.ip_address), "192.168.0.20");
-    EXPECT_EQ(scan::FormatIpv4(element.subnet_mask), "255.255.0.0");
-    EXPECT_EQ(element.gateway, 0u);
+    EXPECT_EQ(net::FormatIpv4(element.ip_address), "192.168.0.20");
+    EXPECT_EQ(net::FormatIpv4(element.subnet_mask), "255.255.0.0");
+    EXPECT_EQ(element.gateway, net::Ipv4Address());
     EXPECT_EQ(element.web_port, 8080);
     EXPECT_EQ(element.name, "ABCDEFGH");
 
@@ -305,7 +305,7 @@ TEST_F(ScanViewTest, MaskAndGatewayDialogsRefuseWithTheirMessagesThenSetEveryTic
         EXPECT_EQ(Cell(2, round.column), round.accepted);
     }
     EXPECT_EQ(dialogs_.UnusedSteps(), 0u);
-    EXPECT_EQ(scan::FormatIpv4(view_->Controller().RowElement(2).subnet_mask), "255.255.255.252");
+    EXPECT_EQ(net::FormatIpv4(view_->Controller().RowElement(2).subnet_mask), "255.255.255.252");
 }
 
 TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) {
@@ -322,6 +322,9 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
         range.StartField()->setText("0.0.0.0");
         range.accept();
         EXPECT_EQ(range.StartField()->text(), "192.168.1.1") << "previous address back";
+        range.StartField()->setText("192.168.0");  // no address at all: the same refusal
+        range.accept();
+        EXPECT_EQ(range.StartField()->text(), "192.168.1.1");
         range.StartField()->setText("192.168.0.254");
         range.CountField()->setText("81");
         range.accept();
@@ -334,7 +337,7 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
         return range.result();
     });
     view_->RangeAction()->trigger();
-    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid IP address.",
+    EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid IP address.", "Invalid IP address.",
                                                     "Please enter an integer between 1 and 80.",
                                                     "Please enter an integer between 1 and 80."}));
     EXPECT_EQ(saves_, 1);
@@ -374,7 +377,7 @@ TEST_F(ScanViewTest, RangeDialogChecksSavesTheSystemFileAndFeedsAutoAssignment) 
     EXPECT_EQ(Cell(2, ScanColumn::kIpAddress), "192.168.0.12");
     EXPECT_EQ(Cell(3, ScanColumn::kIpAddress), "192.168.1.0");
     EXPECT_EQ(Cell(4, ScanColumn::kIpAddress), "192.168.0.14");
-    EXPECT_EQ(scan::FormatIpv4(view_->Controller().RowElement(3).ip_address), "192.168.1.0");
+    EXPECT_EQ(net::FormatIpv4(view_->Controller().RowElement(3).ip_address), "192.168.1.0");
 }
 
 TEST_F(ScanViewTest, ConfiguringTwoUnitsEndsWithASearchShowingTheirNewAddresses) {
@@ -631,9 +634,10 @@ TEST(ScanSystemLinkTest, KnownTypesAreTheRegisteredUnitModels) {
               (std::vector<std::string>{"VR-6200EX", "VR-6200MI", "VR-6700MS", "VR-6760DS"}));
     system.SetStartAddress(net::Ipv4Address::FromOctets(10, 0, 0, 5));
     system.SetAssignCount(7);
-    EXPECT_EQ(link.AssignmentRange().start, 0x0A000005u);
+    EXPECT_EQ(link.AssignmentRange().start, net::Ipv4Address::FromOctets(10, 0, 0, 5));
     EXPECT_EQ(link.AssignmentRange().count, 7);
-    EXPECT_FALSE(link.StoreAssignmentRange({0x0A000009u, 2}, nullptr)) << "nothing saved it";
+    EXPECT_FALSE(link.StoreAssignmentRange({net::Ipv4Address::FromOctets(10, 0, 0, 9), 2}, nullptr))
+        << "nothing saved it";
     EXPECT_EQ(FormatIpv4(system.GetStartAddress()), "10.0.0.9") << "but the system holds it";
     EXPECT_EQ(system.GetAssignCount(), 2u);
 }
@@ -666,11 +670,11 @@ TEST(ScanViewOptions, TheCommandLineChoosesTheEndpoints) {
     const scan::ScanNetwork network = ScanNetworkFromOptions(parsed.options);
     EXPECT_EQ(network.destination, kLoopbackBroadcast);
     EXPECT_EQ(network.port, 15123);
-    EXPECT_EQ(network.bind_address, std::optional<scan::Ipv4>(kLoopback));
+    EXPECT_EQ(network.bind_address, std::optional<net::Ipv4Address>(kLoopback));
     EXPECT_TRUE(network.loopback_only);
 
     const scan::ScanNetwork defaults = ScanNetworkFromOptions(AppOptions{});
-    EXPECT_EQ(defaults.destination, 0xFFFFFFFFu);
+    EXPECT_EQ(defaults.destination, net::Ipv4Address::FromOctets(255, 255, 255, 255));
     EXPECT_EQ(defaults.port, 15000);
     EXPECT_FALSE(defaults.bind_address.has_value());
     EXPECT_FALSE(defaults.loopback_only);

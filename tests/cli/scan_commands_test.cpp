@@ -124,6 +124,11 @@ TEST_F(ScanCommandsTest, BadInputChangesNothingAndExitsWithTwo) {
         {{"netset", mac, "--ip", "127.0.0.1"}, "Invalid IP address."},
         {{"netset", mac, "--mask", "255.255.255.255"}, "Invalid subnet mask."},
         {{"netset", mac, "--gateway", "192.168.0.0"}, "Invalid default gateway."},
+        // Text that is no address at all gets the same refusal as a bad address.
+        {{"netset", mac, "--ip", "10.1.2", "--mask", "255.0.0.0"}, "Invalid IP address."},
+        {{"netset", mac, "--ip", "192.168.0.40", "--mask", "255.0.0"}, "Invalid subnet mask."},
+        {{"netset", mac, "--gateway", "none"}, "Invalid default gateway."},
+        {{"assign", "--start", "10.0.0", "--count", "2", mac}, "Invalid IP address."},
         {{"netset", mac, "--web-port", "0"}, "Enter number. (1-65535)"},
         {{"netset", mac, "--web-port", "8o"}, "Enter number. (1-65535)"},
         {{"netset", mac, "--name", "NINECHARS"}, "Enter using up to 8 characters."},

@@ -30,8 +30,8 @@ using app::QtReactor;
 using app::RecordingMessageBoxes;
 using app::ScopedMessageBoxes;
 
-constexpr scan::Ipv4 kLoopback = 0x7F000001u;           // 127.0.0.1
-constexpr scan::Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
+constexpr net::Ipv4Address kLoopback = net::Ipv4Address::FromOctets(127, 0, 0, 1);
+constexpr net::Ipv4Address kLoopbackBroadcast = net::Ipv4Address::FromOctets(127, 255, 255, 255);
 
 net::Ipv4Address Ip(const char* text) {
     return *net::ParseIpv4(text);
@@ -216,14 +216,17 @@ TEST(ImportTexts, TypeAndSortKey) {
         EXPECT_EQ(ImportTypeText(model), type) << model;
     }
     // 192.168.1.4 before 192.168.0.5 before 10.0.0.6.
-    EXPECT_LT(ImportSortKey(0xC0A80104u), ImportSortKey(0xC0A80005u));
-    EXPECT_LT(ImportSortKey(0xC0A80005u), ImportSortKey(0x0A000006u));
-    EXPECT_EQ(ImportSortKey(0x01020304u), 0x04030201u);
+    using net::Ipv4Address;
+    EXPECT_LT(ImportSortKey(Ipv4Address::FromOctets(192, 168, 1, 4)),
+              ImportSortKey(Ipv4Address::FromOctets(192, 168, 0, 5)));
+    EXPECT_LT(ImportSortKey(Ipv4Address::FromOctets(192, 168, 0, 5)),
+              ImportSortKey(Ipv4Address::FromOctets(10, 0, 0, 6)));
+    EXPECT_EQ(ImportSortKey(Ipv4Address::FromOctets(1, 2, 3, 4)), 0x04030201u);
 }
 
 // --- the dialog against simulated units -------------------------------------------------
 
-sim::SimUnit Found(int index, const char* type, scan::Ipv4 address, const char* name) {
+sim::SimUnit Found(int index, const char* type, net::Ipv4Address address, const char* name) {
     sim::SimUnit unit = sim::MakeGeneratedUnit(index);
     unit.type = type;
     unit.ip_address = address;
@@ -308,10 +311,11 @@ class ImportDialogTest : public ::testing::Test {
 };
 
 TEST_F(ImportDialogTest, OpeningListsTheUnitsAndSearchSortsFoundUnitsByLastOctetFirst) {
-    Start({Found(0, "VR-6700MS", 0xC0A80005u, "DOOR1"),  // 192.168.0.5
-           Found(1, "VR-6200MI", 0xC0A80104u, "MI1"),    // 192.168.1.4
-           Found(2, "XX-1000", 0xC0A80101u, "ODD"),      // unknown type
-           Found(3, "VR-6200EX", 0x0A000006u, "EX9")});  // 10.0.0.6
+    Start(
+        {Found(0, "VR-6700MS", net::Ipv4Address::FromOctets(192, 168, 0, 5), "DOOR1"),
+         Found(1, "VR-6200MI", net::Ipv4Address::FromOctets(192, 168, 1, 4), "MI1"),
+         Found(2, "XX-1000", net::Ipv4Address::FromOctets(192, 168, 1, 1), "ODD"),  // unknown type
+         Found(3, "VR-6200EX", net::Ipv4Address::FromOctets(10, 0, 0, 6), "EX9")});
     EXPECT_EQ(dialog_->windowTitle(), "Import from scan result");
     ASSERT_EQ(Upper().Rows(), 4);
     EXPECT_EQ(Row(Upper(), 0), QStringList({"Type", "Equipment No.", "Equipment name", "Model",
@@ -349,7 +353,7 @@ TEST_F(ImportDialogTest, OpeningListsTheUnitsAndSearchSortsFoundUnitsByLastOctet
 }
 
 TEST_F(ImportDialogTest, ARefusedSearchSaysWhyAndFindsNothing) {
-    Start({Found(0, "VR-6200EX", 0xC0A80005u, "EX1")});
+    Start({Found(0, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 0, 5), "EX1")});
     // The loopback guard refuses the real broadcast address before anything
     // is sent; the search still ends on time.
     ImportScanSetup setup;
@@ -365,7 +369,7 @@ TEST_F(ImportDialogTest, ARefusedSearchSaysWhyAndFindsNothing) {
 }
 
 TEST_F(ImportDialogTest, ImportNeedsARowInEachList) {
-    Start({Found(0, "VR-6200EX", 0xC0A80005u, "EX1")});
+    Start({Found(0, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 0, 5), "EX1")});
     Search();
     const std::vector<std::pair<int, int>> selections = {{0, 0}, {1, 0}, {0, 1}};
     for (const auto& [upper, lower] : selections) {
@@ -381,9 +385,9 @@ TEST_F(ImportDialogTest, ImportNeedsARowInEachList) {
 }
 
 TEST_F(ImportDialogTest, ImportTwoRowsThenOkPutsTheFoundValuesAndModelsIntoTheSystem) {
-    Start({Found(0, "VR-6700MS", 0xC0A80105u, "DOOR1"),  // 192.168.1.5
-           Found(1, "VR-6200MI", 0xC0A80106u, "MI1"),    // 192.168.1.6
-           Found(2, "VR-6200EX", 0xC0A80107u, "EX7")});  // 192.168.1.7
+    Start({Found(0, "VR-6700MS", net::Ipv4Address::FromOctets(192, 168, 1, 5), "DOOR1"),
+           Found(1, "VR-6200MI", net::Ipv4Address::FromOctets(192, 168, 1, 6), "MI1"),
+           Found(2, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 1, 7), "EX7")});
     Search();
     ASSERT_EQ(Lower().Rows(), 4);
     Import(1, 2);  // MI1 onto the exchange in slot 1
@@ -415,9 +419,10 @@ TEST_F(ImportDialogTest, ImportTwoRowsThenOkPutsTheFoundValuesAndModelsIntoTheSy
 }
 
 TEST_F(ImportDialogTest, TheLastImportOntoARowWinsAndOkWithoutImportsOnlyNotifies) {
-    Start({Found(0, "VR-6200EX", 0xC0A80105u, "FIRST"), Found(1, "VR-6200EX", 0xC0A80106u,
-                                                              "S\xC9"
-                                                              "COND")});
+    Start({Found(0, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 1, 5), "FIRST"),
+           Found(1, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 1, 6),
+                 "S\xC9"
+                 "COND")});
     Search();
     Import(2, 1);
     Import(2, 2);
@@ -441,7 +446,8 @@ TEST_F(ImportDialogTest, TheLastImportOntoARowWinsAndOkWithoutImportsOnlyNotifie
 }
 
 TEST_F(ImportDialogTest, CancelChangesNothing) {
-    Start({Found(0, "VR-6700MS", 0xC0A80105u, "DOOR1"), Found(1, "VR-6200MI", 0xC0A80106u, "MI1")});
+    Start({Found(0, "VR-6700MS", net::Ipv4Address::FromOctets(192, 168, 1, 5), "DOOR1"),
+           Found(1, "VR-6200MI", net::Ipv4Address::FromOctets(192, 168, 1, 6), "MI1")});
     const std::vector<UnitState> before = States();
     std::vector<Exchange*> units;
     for (int slot = 1; slot <= 3; ++slot) {
@@ -463,7 +469,8 @@ TEST_F(ImportDialogTest, CancelChangesNothing) {
 // The way the program opens the dialog: the equipment page's button, the
 // dialog on a reactor of its own, models changed through the page.
 TEST_F(ImportDialogTest, TheEquipmentPageOpensItAndItsRowsFollowTheImport) {
-    Start({Found(0, "VR-6760DS", 0xC0A80105u, "GATE"), Found(1, "VR-6200EX", 0xC0A80106u, "EX6")});
+    Start({Found(0, "VR-6760DS", net::Ipv4Address::FromOctets(192, 168, 1, 5), "GATE"),
+           Found(1, "VR-6200EX", net::Ipv4Address::FromOctets(192, 168, 1, 6), "EX6")});
     DlgSystemList page;
     page.SetSystem(&system_);
     ASSERT_EQ(page.Count(DlgSystemList::kMultiInterface), 1);

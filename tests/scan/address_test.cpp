@@ -9,15 +9,13 @@
 namespace vr6200::scan {
 namespace {
 
-Ipv4 A(const char* text) {
-    return ParseIpv4(text);
-}
+using net::Ipv4Address;
 
-TEST(Address, UnreadableTextBecomesAllOnes) {
-    EXPECT_EQ(A("192.168.0.1"), 0xC0A80001u);
-    EXPECT_EQ(A("not an address"), 0xFFFFFFFFu);
-    EXPECT_EQ(A(""), 0xFFFFFFFFu);
-    EXPECT_EQ(FormatIpv4(0xC0A8000Au), "192.168.0.10");
+// Test tables hold well-formed text only.
+Ipv4Address A(const char* text) {
+    const std::optional<Ipv4Address> address = net::ParseIpv4(text);
+    EXPECT_TRUE(address.has_value()) << text;
+    return address.value_or(Ipv4Address());
 }
 
 // The one dotted-decimal reading every layer uses: the list edits, program
@@ -47,8 +45,6 @@ TEST(Address, OneStrictDottedDecimalReading) {
     for (const Case& c : cases) {
         const std::optional<net::Ipv4Address> parsed = net::ParseIpv4(c.text);
         ASSERT_EQ(parsed.has_value(), c.value.has_value()) << c.text;
-        EXPECT_EQ(ParseDottedQuad(c.text), c.value) << c.text;
-        EXPECT_EQ(A(c.text), c.value.value_or(0xFFFFFFFFu)) << c.text;
         if (parsed) {
             EXPECT_EQ(parsed->ToHostOrder(), *c.value) << c.text;
         }
@@ -78,7 +74,7 @@ TEST(Address, ValidHostAddress) {
     } cases[] = {{"192.168.0.10", true}, {"0.1.2.3", false},        {"127.0.0.1", false},
                  {"224.0.0.1", false},   {"223.255.255.255", true}, {"10.0.0.0", true}};
     for (const Case& c : cases) {
-        EXPECT_EQ(IsValidHostAddress(A(c.address)), c.valid) << c.address;
+        EXPECT_EQ(net::IsValidHostAddress(A(c.address)), c.valid) << c.address;
     }
 }
 
@@ -90,7 +86,7 @@ TEST(Address, ValidSubnetMask) {
                  {"255.255.0.255", false}, {"255.255.255.252", true},  {"128.0.0.0", true},
                  {"255.255.255.0", true},  {"255.0.255.0", false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(IsValidSubnetMask(A(c.mask)), c.valid) << c.mask;
+        EXPECT_EQ(net::IsValidSubnetMask(A(c.mask)), c.valid) << c.mask;
     }
 }
 
@@ -103,28 +99,31 @@ TEST(Address, HostWithinMask) {
         {"192.168.0.10", "255.255.255.0", true},   {"192.168.0.0", "255.255.255.0", false},
         {"192.168.0.255", "255.255.255.0", false}, {"127.0.0.1", "255.0.0.0", false},
         {"224.0.0.1", "255.255.255.0", false},     {"10.1.2.3", "255.255.0.255", true},
-        {"192.168.1.1", "255.255.255.0", true},    {"192.168.0.10", "bad", false},
+        {"192.168.1.1", "255.255.255.0", true},    {"192.168.0.10", "255.255.255.255", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsHostWithinMask(A(c.address), A(c.mask)), c.valid)
+        EXPECT_EQ(net::IsHostWithinMask(A(c.address), A(c.mask)), c.valid)
             << c.address << " / " << c.mask;
     }
 }
 
 TEST(Address, LocalAddressIsWhereTheDatagramLeavesFrom) {
-    constexpr Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;
-    EXPECT_EQ(FindLocalAddress(0x7F000002u, kLoopbackBroadcast, 47999), 0x7F000002u);
+    constexpr Ipv4Address kLoopbackBroadcast = Ipv4Address::FromOctets(127, 255, 255, 255);
+    constexpr Ipv4Address kLoopback = Ipv4Address::FromOctets(127, 0, 0, 1);
+    constexpr Ipv4Address kSecondLoopback = Ipv4Address::FromOctets(127, 0, 0, 2);
+    EXPECT_EQ(FindLocalAddress(kSecondLoopback, kLoopbackBroadcast, 47999), kSecondLoopback);
     // Without a bind address: the source the system picks for the
     // destination, here a loopback one, not an address of another interface.
-    EXPECT_EQ(FindLocalAddress(std::nullopt, kLoopbackBroadcast, 47999), 0x7F000001u);
-    EXPECT_EQ(FindLocalAddress(Ipv4{0}, kLoopbackBroadcast, 47999), 0x7F000001u);
+    EXPECT_EQ(FindLocalAddress(std::nullopt, kLoopbackBroadcast, 47999), kLoopback);
+    EXPECT_EQ(FindLocalAddress(Ipv4Address(), kLoopbackBroadcast, 47999), kLoopback);
+    EXPECT_EQ(SourceAddressFor(kLoopbackBroadcast, 47999), kLoopback);
 }
 
 TEST(Address, OnlyLocalAddressesCanBeBound) {
     std::string error;
-    EXPECT_TRUE(CanBindTo(0x7F000001u, error)) << error;
+    EXPECT_TRUE(CanBindTo(Ipv4Address::FromOctets(127, 0, 0, 1), error)) << error;
     // A documentation address is never one of this host's.
-    EXPECT_FALSE(CanBindTo(0xC0000201u, error));  // 192.0.2.1
+    EXPECT_FALSE(CanBindTo(Ipv4Address::FromOctets(192, 0, 2, 1), error));
     EXPECT_NE(error.find("192.0.2.1"), std::string::npos) << error;
 }
 

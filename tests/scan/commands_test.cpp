@@ -9,7 +9,9 @@
 namespace vr6200::scan {
 namespace {
 
-constexpr Ipv4 kPc = 0xC0A8000Au;  // 192.168.0.10
+using net::Ipv4Address;
+
+constexpr Ipv4Address kPc = Ipv4Address::FromOctets(192, 168, 0, 10);
 
 std::vector<std::uint8_t> Bytes(const Command& command) {
     return std::vector<std::uint8_t>(command.GetData(), command.GetData() + command.GetSize());
@@ -18,9 +20,9 @@ std::vector<std::uint8_t> Bytes(const Command& command) {
 UnitSettings SampleSettings() {
     UnitSettings settings;
     settings.mac = {0x00, 0x11, 0x22, 0x33, 0x44, 0xAA};
-    settings.ip_address = 0xC0A8000Bu;
-    settings.subnet_mask = 0xFFFFFF00u;
-    settings.gateway = 0xC0A80001u;
+    settings.ip_address = Ipv4Address::FromOctets(192, 168, 0, 11);
+    settings.subnet_mask = Ipv4Address::FromOctets(255, 255, 255, 0);
+    settings.gateway = Ipv4Address::FromOctets(192, 168, 0, 1);
     settings.name = "EX1";
     settings.web_port = 80;
     return settings;
@@ -32,7 +34,7 @@ TEST(CheckCode, RequestFromKnownAddressMatchesWorkedExample) {
 
 TEST(CheckCode, RequestsFromDifferentPcsDifferOnlyInCheckCode) {
     const auto a = Bytes(CmdRequest(kPc));
-    const auto b = Bytes(CmdRequest(0x0A000001u));
+    const auto b = Bytes(CmdRequest(Ipv4Address::FromOctets(10, 0, 0, 1)));
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a[0], b[0]);
     EXPECT_NE(std::vector<std::uint8_t>(a.begin() + 1, a.end()),
@@ -115,7 +117,7 @@ TEST(CmdReport, ReadsFieldsAndToleratesAnyLength) {
 
     const CmdReport shortened(report_bytes.data(), 8);
     EXPECT_EQ(shortened.Mac(), settings.mac);
-    EXPECT_EQ(shortened.IpAddress(), 0u);
+    EXPECT_EQ(shortened.IpAddress(), Ipv4Address());
     EXPECT_EQ(shortened.WebPort(), 0);
     EXPECT_EQ(shortened.Name(), "");
     EXPECT_EQ(shortened.Type(), "");

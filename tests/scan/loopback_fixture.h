@@ -20,8 +20,9 @@
 
 namespace vr6200::scan::testing {
 
-inline constexpr Ipv4 kLoopback = 0x7F000001u;           // 127.0.0.1
-inline constexpr Ipv4 kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
+inline constexpr net::Ipv4Address kLoopback = net::Ipv4Address::FromOctets(127, 0, 0, 1);
+inline constexpr net::Ipv4Address kLoopbackBroadcast =
+    net::Ipv4Address::FromOctets(127, 255, 255, 255);
 
 // Short waits so that a whole configuration flow takes well under a second.
 inline ScanTimings FastTimings() {
@@ -77,7 +78,8 @@ class LoopbackFixture : public ::testing::Test {
             int type = 0;
             socklen_t type_length = sizeof type;
             if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
-                local.sin_family == AF_INET && local.sin_addr.s_addr == htonl(kLoopback) &&
+                local.sin_family == AF_INET &&
+                local.sin_addr.s_addr == kLoopback.ToNetworkOrder() &&
                 getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) == 0 &&
                 type == SOCK_DGRAM) {
                 sequencer_socket = fd;
@@ -88,7 +90,7 @@ class LoopbackFixture : public ::testing::Test {
         }
         sockaddr_in closed{};
         closed.sin_family = AF_INET;
-        closed.sin_addr.s_addr = htonl(kLoopback);
+        closed.sin_addr.s_addr = kLoopback.ToNetworkOrder();
         const int gone = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         socklen_t length = sizeof closed;
         if (bind(gone, reinterpret_cast<sockaddr*>(&closed), sizeof closed) != 0 ||

@@ -96,8 +96,8 @@ TEST_F(NetworkSettings, TickingDrivesConfigurationAvailability) {
 
 TEST_F(NetworkSettings, CellEditRules) {
     sim::SimUnit ten = Unit(1);
-    ten.ip_address = 0x0A010203u;  // 10.1.2.3
-    ListUnits({Unit(0), ten});     // row 0 is 192.168.0.10/24, row 1 is 10.1.2.3/24
+    ten.ip_address = net::Ipv4Address::FromOctets(10, 1, 2, 3);
+    ListUnits({Unit(0), ten});  // row 0 is 192.168.0.10/24, row 1 is 10.1.2.3/24
     const std::string ip = "Invalid IP address.", mask = "Invalid subnet mask.",
                       gateway = "Invalid default gateway.", port = "Enter number. (1-65535)",
                       name = "Enter using up to 8 characters.";
@@ -115,8 +115,12 @@ TEST_F(NetworkSettings, CellEditRules) {
         {0, ScanColumn::kIpAddress, "192.168.0.20", ""},
         {1, ScanColumn::kSubnetMask, "255.255.0.255", ""},  // host part only is checked
         {1, ScanColumn::kSubnetMask, "255.255.255.255", mask},
+        {1, ScanColumn::kSubnetMask, "255.255.255", mask},  // not an address at all
+        {1, ScanColumn::kSubnetMask, "", mask},
         {0, ScanColumn::kGateway, "0.0.0.0", ""},
         {0, ScanColumn::kGateway, "192.168.1.0", gateway},
+        {0, ScanColumn::kGateway, "192.168.0", gateway},
+        {0, ScanColumn::kGateway, "", gateway},
         {0, ScanColumn::kGateway, "192.168.1.1", ""},  // other network, host part fine
         {0, ScanColumn::kWebPort, "0", port},
         {0, ScanColumn::kWebPort, "65536", port},
@@ -161,7 +165,8 @@ TEST_F(NetworkSettings, CellEditRules) {
 TEST_F(NetworkSettings, SubnetMaskAndGatewayDialogsApplyToTickedRowsOnly) {
     ListUnits({Unit(0), Unit(1), Unit(2)});
     Tick({0, 2});
-    for (const char* refused : {"0.0.0.0", "255.255.255.254", "255.255.255.255", "255.255.0.255"}) {
+    for (const char* refused : {"0.0.0.0", "255.255.255.254", "255.255.255.255", "255.255.0.255",
+                                "255.255.255", "mask", ""}) {
         EXPECT_FALSE(controller_->ApplySubnetMask(refused)) << refused;
         EXPECT_EQ(ui_.LastMessage(), "Invalid subnet mask.");
     }
@@ -174,7 +179,9 @@ TEST_F(NetworkSettings, SubnetMaskAndGatewayDialogsApplyToTickedRowsOnly) {
     ui_.messages.clear();
     EXPECT_FALSE(controller_->ApplyGateway("127.0.0.1"));
     EXPECT_FALSE(controller_->ApplyGateway("230.1.1.1"));
-    EXPECT_EQ(ui_.messages, std::vector<std::string>(2, "Invalid default gateway."));
+    EXPECT_FALSE(controller_->ApplyGateway("10.9.9"));
+    EXPECT_FALSE(controller_->ApplyGateway(""));
+    EXPECT_EQ(ui_.messages, std::vector<std::string>(4, "Invalid default gateway."));
     EXPECT_TRUE(controller_->ApplyGateway("10.9.9.9"));
     EXPECT_EQ(controller_->CellText(2, ScanColumn::kGateway), "10.9.9.9");
     EXPECT_EQ(controller_->CellText(1, ScanColumn::kGateway), "192.168.0.1");
@@ -184,7 +191,7 @@ TEST_F(NetworkSettings, SubnetMaskAndGatewayDialogsApplyToTickedRowsOnly) {
 
 TEST_F(NetworkSettings, AssignmentRangeCheckKeepsThePreviousRangeOnRefusal) {
     ListUnits({});
-    EXPECT_EQ(FormatIpv4(controller_->GetAssignmentRange().start), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(controller_->GetAssignmentRange().start), "192.168.1.1");
     EXPECT_EQ(controller_->GetAssignmentRange().count, 1);
     struct Case {
         const char* start;
@@ -193,6 +200,7 @@ TEST_F(NetworkSettings, AssignmentRangeCheckKeepsThePreviousRangeOnRefusal) {
     } refused[] = {{"0.0.0.0", 3, "Invalid IP address."},
                    {"127.0.0.1", 3, "Invalid IP address."},
                    {"bad", 3, "Invalid IP address."},
+                   {"", 3, "Invalid IP address."},
                    {"10.0.0.1", 0, "Please enter an integer between 1 and 80."},
                    // Ranges that run into addresses no unit can have.
                    {"223.255.255.250", 10, "Invalid IP address.\n224.0.0.0"},
@@ -202,9 +210,9 @@ TEST_F(NetworkSettings, AssignmentRangeCheckKeepsThePreviousRangeOnRefusal) {
         EXPECT_FALSE(controller_->SetAssignmentRange(c.start, c.count)) << c.start;
         EXPECT_EQ(ui_.LastMessage(), c.message) << c.start << " " << c.count;
     }
-    EXPECT_EQ(FormatIpv4(controller_->GetAssignmentRange().start), "192.168.1.1");
+    EXPECT_EQ(net::FormatIpv4(controller_->GetAssignmentRange().start), "192.168.1.1");
     EXPECT_TRUE(controller_->SetAssignmentRange("10.0.0.1", 80));
-    EXPECT_EQ(FormatIpv4(controller_->GetAssignmentRange().start), "10.0.0.1");
+    EXPECT_EQ(net::FormatIpv4(controller_->GetAssignmentRange().start), "10.0.0.1");
     EXPECT_EQ(controller_->GetAssignmentRange().count, 80);
 }
 
@@ -242,7 +250,7 @@ TEST_F(NetworkSettings, AutoAssignmentRefusesAddressesThatAreNoHostOfTheUnitsSub
     for (const Case& c : cases) {
         // A range as the system file may hold it, without the dialog's check.
         AssignmentRange range;
-        range.start = ParseIpv4(c.start);
+        range.start = *net::ParseIpv4(c.start);
         range.count = c.count;
         controller_->LoadAssignmentRange(range);
         ui_.messages.clear();

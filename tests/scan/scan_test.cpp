@@ -49,7 +49,7 @@ TEST_F(ScanOverLoopback, SearchListsEveryUnitOnceKeepingItsFirstAnswer) {
     // too long to be one.
     sim::SimUnit first = Unit(10);
     sim::SimUnit changed = first;
-    changed.ip_address = 0x0A000001u;
+    changed.ip_address = net::Ipv4Address::FromOctets(10, 0, 0, 1);
     sim::SimUnit oversized_unit = Unit(11);
     ScriptedPeer peer(reactor_, network_.port, [&](const Datagram& received) {
         if (received.empty() || received[0] != Command::kRequestCode) {
@@ -141,7 +141,7 @@ TEST_F(ScanOverLoopback, WriteAndResetAreAppliedAndAcknowledged) {
     SearchAndWait();
     ScanElement* element = scan_->FindElement(FormatMacKey(Unit(1).mac));
     ASSERT_NE(element, nullptr);
-    element->ip_address = 0xC0A80164u;  // 192.168.1.100
+    element->ip_address = net::Ipv4Address::FromOctets(192, 168, 1, 100);
     element->web_port = 8080;
     element->name = "NEW";
 
@@ -153,7 +153,7 @@ TEST_F(ScanOverLoopback, WriteAndResetAreAppliedAndAcknowledged) {
     EXPECT_EQ(listener_.reset_acks.front(), Unit(1).mac);
 
     const sim::SimUnit written = *table_.Get(1);
-    EXPECT_EQ(written.ip_address, 0xC0A80164u);
+    EXPECT_EQ(written.ip_address, net::Ipv4Address::FromOctets(192, 168, 1, 100));
     EXPECT_EQ(written.web_port, 8080);
     EXPECT_EQ(written.name, "NEW");
     EXPECT_EQ(written.resets, 1);
@@ -212,7 +212,7 @@ TEST_F(ScanOverLoopback, AckInAnotherUnitsNameLeavesTheAddressedUnitUnanswered) 
 TEST_F(ScanOverLoopback, LoopbackGuardRefusesOtherDestinationsBeforeSending) {
     // A documentation address; bound to 127.0.0.1 the kernel would refuse
     // it too, should the guard ever fail.
-    network_.destination = 0xC0000201u;  // 192.0.2.1
+    network_.destination = net::Ipv4Address::FromOctets(192, 0, 2, 1);
     network_.port = 47999;
     scan_ = std::make_unique<Scan>(reactor_, network_, FastTimings());
     scan_->AddListener(&listener_);
@@ -232,8 +232,8 @@ TEST_F(ScanOverLoopback, CheckCodeUsesTheAddressTheDatagramLeavesFrom) {
     // Units that ignore a command whose check code does not fit its sender.
     sim::UdpResponderOptions strict;
     strict.ignore_bad_check = true;
-    for (const std::optional<Ipv4>& bind :
-         {std::optional<Ipv4>(kLoopback), std::optional<Ipv4>()}) {
+    for (const std::optional<net::Ipv4Address>& bind :
+         {std::optional<net::Ipv4Address>(kLoopback), std::optional<net::Ipv4Address>()}) {
         SCOPED_TRACE(bind ? "bound" : "not bound");
         network_.bind_address = bind;
         StartSimulator({Unit(0)}, strict);
@@ -245,7 +245,7 @@ TEST_F(ScanOverLoopback, CheckCodeUsesTheAddressTheDatagramLeavesFrom) {
 }
 
 TEST_F(ScanOverLoopback, LoopbackGuardRefusesAnotherBindAddress) {
-    network_.bind_address = 0xC0000201u;  // 192.0.2.1
+    network_.bind_address = net::Ipv4Address::FromOctets(192, 0, 2, 1);
     network_.port = 47999;
     scan_ = std::make_unique<Scan>(reactor_, network_, FastTimings());
     scan_->AddListener(&listener_);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "net/ipv4.h"
 #include "scan/reactor.h"
 
 namespace vr6200::scan::testing {
@@ -29,7 +30,7 @@ class ScriptedPeer {
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_port = htons(port);
-        local.sin_addr.s_addr = htonl(0x7FFFFFFFu);  // 127.255.255.255
+        local.sin_addr.s_addr = net::Ipv4Address::FromOctets(127, 255, 255, 255).ToNetworkOrder();
         bound_ = bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
         socklen_t length = sizeof local;
         getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length);

@@ -20,7 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr scan::Ipv4 kLoopback = 0x7F000001u;
+using net::Ipv4Address;
+
+constexpr Ipv4Address kLoopback = Ipv4Address::FromOctets(127, 0, 0, 1);
 
 // A plain loopback client that sends raw commands to the simulator.
 class Client {
@@ -31,7 +33,7 @@ class Client {
         setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &enable, sizeof enable);
         sockaddr_in local{};
         local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(kLoopback);
+        local.sin_addr.s_addr = kLoopback.ToNetworkOrder();
         bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local);
     }
     ~Client() { close(socket_); }
@@ -39,7 +41,7 @@ class Client {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(0x7FFFFFFFu);  // 127.255.255.255
+        to.sin_addr.s_addr = Ipv4Address::FromOctets(127, 255, 255, 255).ToNetworkOrder();
         ASSERT_EQ(sendto(socket_, data, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
                   static_cast<ssize_t>(size));
     }
@@ -60,7 +62,7 @@ class Client {
 class Responder : public ::testing::Test {
   protected:
     void Start(UdpResponderOptions options = {}) {
-        options.listen_address = 0x7FFFFFFFu;
+        options.listen_address = Ipv4Address::FromOctets(127, 255, 255, 255);
         options.port = 0;
         options.log = [this](const std::string& line) { log_.push_back(line); };
         if (table_.Size() == 0) {
@@ -99,7 +101,7 @@ TEST_F(Responder, AnswersRequestsWithOneReportPerUnit) {
 TEST_F(Responder, CheckCodeMismatchIsLoggedAndOptionallyIgnored) {
     Start();
     // Made for another sender's address than the datagram's source.
-    EXPECT_EQ(Exchange(scan::CmdRequest(0xC0A8000Au)).size(), 2u);
+    EXPECT_EQ(Exchange(scan::CmdRequest(Ipv4Address::FromOctets(192, 168, 0, 10))).size(), 2u);
     EXPECT_EQ(responder_->GetCounters().check_mismatches, 1);
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_NE(log_[0].find("0x90"), std::string::npos) << log_[0];
@@ -108,8 +110,10 @@ TEST_F(Responder, CheckCodeMismatchIsLoggedAndOptionallyIgnored) {
     strict.ignore_bad_check = true;
     responder_.reset();
     Start(strict);
-    EXPECT_TRUE(Exchange(scan::CmdRequest(0xC0A8000Au)).empty());
-    EXPECT_TRUE(Exchange(scan::CmdReset(0xC0A8000Au, MakeGeneratedUnit(0).mac)).empty());
+    EXPECT_TRUE(Exchange(scan::CmdRequest(Ipv4Address::FromOctets(192, 168, 0, 10))).empty());
+    EXPECT_TRUE(
+        Exchange(scan::CmdReset(Ipv4Address::FromOctets(192, 168, 0, 10), MakeGeneratedUnit(0).mac))
+            .empty());
     EXPECT_EQ(table_.Get(0)->resets, 0);
     EXPECT_EQ(Exchange(scan::CmdRequest(kLoopback)).size(), 2u);
 }
@@ -118,16 +122,16 @@ TEST_F(Responder, WriteChangesOnlyTheAddressedUnit) {
     Start();
     scan::UnitSettings settings;
     settings.mac = MakeGeneratedUnit(1).mac;
-    settings.ip_address = 0x0A000005u;
-    settings.subnet_mask = 0xFF000000u;
-    settings.gateway = 0x0A000001u;
+    settings.ip_address = Ipv4Address::FromOctets(10, 0, 0, 5);
+    settings.subnet_mask = Ipv4Address::FromOctets(255, 0, 0, 0);
+    settings.gateway = Ipv4Address::FromOctets(10, 0, 0, 1);
     settings.name = "NEW";
     settings.web_port = 8080;
     const auto answers = Exchange(scan::CmdWrite(kLoopback, settings));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], scan::MakeAck(scan::Command::kWriteAckCode, 0, settings.mac));
     const SimUnit unit = *table_.Get(1);
-    EXPECT_EQ(unit.ip_address, 0x0A000005u);
+    EXPECT_EQ(unit.ip_address, Ipv4Address::FromOctets(10, 0, 0, 5));
     EXPECT_EQ(unit.web_port, 8080);
     EXPECT_EQ(unit.name, "NEW");
     EXPECT_EQ(table_.Get(0)->writes_applied, 0);
@@ -140,7 +144,7 @@ TEST(ResponderOpen, RefusesAddressesOutsideLoopback) {
     scan::PollReactor reactor;
     SimUnitTable table;
     UdpResponderOptions options;
-    options.listen_address = 0;  // any address
+    options.listen_address = Ipv4Address();  // any address
     UdpResponder responder(reactor, table, options);
     std::string error;
     EXPECT_FALSE(responder.Open(error));
@@ -155,7 +159,7 @@ TEST_F(Responder, WebSideFollowsAWriteToItsNewAddress) {
     std::string error;
     ASSERT_TRUE(ParseSimOptions(std::size(argv), argv, options, error)) << error;
     BuildUnitTable(options, table_);
-    EXPECT_EQ(scan::FormatIpv4(table_.Get(1)->ip_address), "192.168.1.12");
+    EXPECT_EQ(net::FormatIpv4(table_.Get(1)->ip_address), "192.168.1.12");
     auto web = WebSim::Start(JoinedWebOptions(options, table_),
                              BuildWebUnits(options, table_, error), error);
     ASSERT_TRUE(web) << error;
@@ -173,9 +177,9 @@ TEST_F(Responder, WebSideFollowsAWriteToItsNewAddress) {
 
     scan::UnitSettings settings;
     settings.mac = table_.Get(1)->mac;
-    settings.ip_address = 0x0A000005u;  // 10.0.0.5
-    settings.subnet_mask = 0xFF000000u;
-    settings.gateway = 0x0A000001u;
+    settings.ip_address = Ipv4Address::FromOctets(10, 0, 0, 5);
+    settings.subnet_mask = Ipv4Address::FromOctets(255, 0, 0, 0);
+    settings.gateway = Ipv4Address::FromOctets(10, 0, 0, 1);
     settings.name = "MOVED";
     settings.web_port = 8080;
     ASSERT_EQ(Exchange(scan::CmdWrite(kLoopback, settings)).size(), 1u);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cerr << "vr6200-unitsim: " << units.Size() << " unit(s) answering on "
-                  << scan::FormatIpv4(options.udp.listen_address) << ":" << responder.Port()
+                  << net::FormatIpv4(options.udp.listen_address) << ":" << responder.Port()
                   << "/udp\n";
     }
     if (web) {

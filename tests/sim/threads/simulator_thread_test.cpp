@@ -50,9 +50,9 @@ TEST(SimulatorThread, WritesAppliedOnTheSimulatorThreadAreSeenByReaders) {
 
     scan::PollReactor reactor;
     scan::ScanNetwork network;
-    network.destination = 0x7FFFFFFFu;
+    network.destination = net::Ipv4Address::FromOctets(127, 255, 255, 255);
     network.port = responder.Port();
-    network.bind_address = 0x7F000001u;
+    network.bind_address = net::Ipv4Address::FromOctets(127, 0, 0, 1);
     network.loopback_only = true;
     scan::ScanTimings timings;
     timings.request = 200ms;
