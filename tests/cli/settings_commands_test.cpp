@@ -86,7 +86,7 @@ TEST_F(SettingsCommandsTest, SetSavesAllOrNothingAndGetReadsBack) {
 }
 
 TEST_F(SettingsCommandsTest, ExportImportMakesTheSameSystemUnderANewName) {
-    UseProgram();  // end to end: the built programs as child processes
+    UseProgram();  // end to end: the built program as a child process
     ASSERT_EQ(Run({"set", "Plant", "station.1:1.model=VR-6230MS", "station.1:1.number=10",
                    "station.1:2.number=11", "station.1:1.group_call=11", "unit.3.name=MI"})
                   .exit_code,
