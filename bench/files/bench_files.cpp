@@ -18,10 +18,10 @@
 
 #include "files/config_text.h"
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "files/safe_save.h"
 #include "files/system_file.h"
 #include "model/system.h"
+#include "support/full_system.h"
 
 namespace fs = std::filesystem;
 using namespace vr6200;

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "files/full_system.h"
 #include "files/safe_save.h"
 #include "files/system_file.h"
 #include "model/system.h"
 #include "settings/json_io.h"
+#include "support/full_system.h"
 
 namespace fs = std::filesystem;
 using namespace vr6200;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
 #include "model/exchange.h"
@@ -22,6 +21,7 @@
 #include "site/check.h"
 #include "site/diff.h"
 #include "site/snapshot.h"
+#include "support/full_system.h"
 
 using namespace vr6200;
 using Clock = std::chrono::steady_clock;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +42,8 @@
 #include "pages/system_list_page.h"
 #include "sim/web/web_sim.h"
 #include "support/scripted_run.h"
+#include "support/simulated_units.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
@@ -57,9 +58,9 @@ class DesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::GuiApp();
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.path().empty());
         previous_dir_ = fs::current_path();
-        workdir_ = fs::path(dir_.path().toStdString());
+        workdir_ = dir_.path();
         options_.workdir = workdir_.string();
         options_.broadcast = "127.255.255.255";
         options_.loopback_only = true;
@@ -134,7 +135,7 @@ class DesktopTest : public ::testing::Test {
         return shell_->InitInstance();
     }
 
-    QTemporaryDir dir_;
+    vr6200::test::TempFolder dir_;
     fs::path previous_dir_;
     fs::path workdir_;
     AppOptions options_;
@@ -395,10 +396,9 @@ class DesktopRunTest : public DesktopTest {
         sim_options.decode_password = [](const std::string& name, const std::string& stored) {
             return DecodePassword(name, stored);
         };
-        std::string error;
-        sim_ = sim::WebSim::Start(sim_options,
-                                  sim::MakeWebUnits(3, "192.168.1.11", 80, "Plant", "pw"), error);
-        ASSERT_NE(sim_, nullptr) << error;
+        sim_ = test::StartWebUnits(sim_options,
+                                   sim::MakeWebUnits(3, "192.168.1.11", 80, "Plant", "pw"));
+        ASSERT_NE(sim_, nullptr);
         options_.connect_to = {"192.168.1.13:80:127.0.0.1:1", sim_->ConnectToRule()};
         MakeSystemFolder("Plant", "pw", 3);
         WriteIni("Plant");

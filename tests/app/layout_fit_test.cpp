@@ -13,7 +13,6 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTranslator>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "dialogs/dlg_certification.h"
 #include "dialogs/message_box.h"
 #include "model/system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
@@ -133,9 +133,9 @@ class LayoutFitTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         test::GuiApp();
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.path().empty());
         previous_dir_ = fs::current_path();
-        options_.workdir = dir_.path().toStdString();
+        options_.workdir = dir_.string();
         options_.broadcast = "127.255.255.255";
         options_.loopback_only = true;
     }
@@ -149,7 +149,7 @@ class LayoutFitTest : public ::testing::TestWithParam<const char*> {
         fs::current_path(previous_dir_);
     }
 
-    QTemporaryDir dir_;
+    vr6200::test::TempFolder dir_;
     fs::path previous_dir_;
     AppOptions options_;
     VR6200System system_;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "model/system.h"
 #include "sim/sim_units.h"
 #include "sim/udp_responder.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
@@ -50,7 +50,7 @@ int Col(ScanColumn column) {
 
 class ScanViewTest : public ::testing::Test {
   protected:
-    ScanViewTest() { EXPECT_TRUE(folder_.isValid()); }
+    ScanViewTest() { EXPECT_FALSE(folder_.path().empty()); }
 
     // Simulated units answering on loopback broadcast at a port the system
     // picks, and the view reaching them only there.
@@ -84,7 +84,7 @@ class ScanViewTest : public ::testing::Test {
         view_ = std::make_unique<ScanView>(setup, std::move(link));
     }
 
-    std::filesystem::path Folder() const { return folder_.path().toStdString(); }
+    std::filesystem::path Folder() const { return folder_.string(); }
 
     bool Idle() const {
         return view_->Progress() == nullptr &&
@@ -114,7 +114,7 @@ class ScanViewTest : public ::testing::Test {
     }
 
     test::GuiAppGuard app_;
-    QTemporaryDir folder_;
+    vr6200::test::TempFolder folder_;
     RecordingMessageBoxes boxes_;
     ScopedMessageBoxes box_guard_{boxes_};
     ScriptedDialogs dialogs_;
@@ -467,7 +467,7 @@ TEST_F(ScanViewTest, SaveWritesTheEngineExportWhereTheUserChose) {
     ASSERT_TRUE(std::filesystem::create_directory(Folder() / "Plant"));
     const std::filesystem::path old_dir = std::filesystem::current_path();
     std::filesystem::current_path(Folder());
-    const QString target = folder_.filePath("Plant/result.csv");
+    const QString target = QString::fromStdString((folder_ / "Plant/result.csv").string());
     files_.Answer(target);
     files_.Answer(QString());  // Cancel
     view_->SaveAction()->trigger();
@@ -479,7 +479,7 @@ TEST_F(ScanViewTest, SaveWritesTheEngineExportWhereTheUserChose) {
     EXPECT_EQ(request.default_name, "scan.csv");
     EXPECT_EQ(request.filter, "CSV (Comma Separated Values) (*.csv)");
     EXPECT_EQ(request.default_suffix, "csv");
-    EXPECT_EQ(request.start_folder, folder_.filePath("Plant"));
+    EXPECT_EQ(request.start_folder, QString::fromStdString((folder_ / "Plant").string()));
 
     std::ifstream saved(target.toStdString(), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(saved)),
@@ -491,7 +491,7 @@ TEST_F(ScanViewTest, SaveWritesTheEngineExportWhereTheUserChose) {
     EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"2 unit(s) found."});
 
     // A file that cannot be written is reported.
-    files_.Answer(folder_.filePath("missing/result.csv"));
+    files_.Answer(QString::fromStdString((folder_ / "missing/result.csv").string()));
     view_->SaveAction()->trigger();
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_TRUE(boxes_.Shown()[1].text.contains("could not be written"));
@@ -533,7 +533,7 @@ TEST_F(ScanViewTest, TheProgramWiresItsScanViewToTheCommandLineAndTheDocument) {
         std::vector<bool> saves;
     } document;
     const ParsedOptions parsed = ParseAppOptions(
-        {"--workdir", folder_.path().toStdString(), "--broadcast", "127.255.255.255", "--udp-port",
+        {"--workdir", folder_.string(), "--broadcast", "127.255.255.255", "--udp-port",
          std::to_string(responder_->Port()), "--bind", "127.0.0.1", "--loopback-only"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const std::filesystem::path old_dir = std::filesystem::current_path();

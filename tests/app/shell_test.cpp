@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "model/system.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
@@ -71,21 +71,19 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::GuiApp();
-        ASSERT_TRUE(workdir_.isValid());
+        ASSERT_FALSE(workdir_.path().empty());
         previous_dir_ = fs::current_path();
         Write("Plant/Plant.sys", "[config]\r\nsystem_name=Plant\r\n");
-        options_.workdir = workdir_.path().toStdString();
+        options_.workdir = workdir_.string();
     }
     void TearDown() override { fs::current_path(previous_dir_); }
 
     void Write(const std::string& name, const std::string& bytes) {
-        const fs::path path = fs::path(workdir_.path().toStdString()) / name;
+        const fs::path path = workdir_.path() / name;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::string IniName() const {
-        return ReadStartupIni(fs::path(workdir_.path().toStdString()) / kStartupIniName);
-    }
+    std::string IniName() const { return ReadStartupIni(workdir_.path() / kStartupIniName); }
 
     // Answers the system question: checks the preselection, then picks
     // `name` (empty = New System) and tries each password in turn.
@@ -110,7 +108,7 @@ class ShellTest : public ::testing::Test {
         });
     }
 
-    QTemporaryDir workdir_;
+    vr6200::test::TempFolder workdir_;
     fs::path previous_dir_;
     AppOptions options_;
     FakeDocument document_;

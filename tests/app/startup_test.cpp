@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "app/startup_files.h"
 #include "app/translations.h"
 #include "dialogs/message_text.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
@@ -25,10 +25,8 @@ namespace fs = std::filesystem;
 
 class TempFolder : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    fs::path Path(const std::string& name) const {
-        return fs::path(dir_.path().toStdString()) / name;
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+    fs::path Path(const std::string& name) const { return dir_.path() / name; }
     void Write(const std::string& name, const std::string& bytes) {
         fs::create_directories(Path(name).parent_path());
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -38,7 +36,7 @@ class TempFolder : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    QTemporaryDir dir_;
+    vr6200::test::TempFolder dir_;
 };
 
 using StartupIniTest = TempFolder;
@@ -178,18 +176,21 @@ TEST(TranslationTest, LanguageComesFromTheSwitchElseTheLocale) {
 }
 
 TEST(TranslationTest, FindsTheFileInTheFirstFolderThatHasIt) {
-    QTemporaryDir beside, data;
+    const vr6200::test::TempFolder beside_folder;
+    const vr6200::test::TempFolder data_folder;
+    const QString beside = QString::fromStdString(beside_folder.string());
+    const QString data = QString::fromStdString(data_folder.string());
     const auto touch = [](const QString& path) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
-    touch(data.path() + "/vr6200_de.qm");
-    touch(beside.path() + "/vr6200_ja.qm");
-    touch(data.path() + "/vr6200_ja.qm");
-    const QStringList folders{beside.path(), data.path()};
-    EXPECT_EQ(FindTranslation("ja", folders), beside.path() + "/vr6200_ja.qm");
-    EXPECT_EQ(FindTranslation("de", folders), data.path() + "/vr6200_de.qm");
-    EXPECT_EQ(FindTranslation("de_AT", folders), data.path() + "/vr6200_de.qm");
+    touch(data + "/vr6200_de.qm");
+    touch(beside + "/vr6200_ja.qm");
+    touch(data + "/vr6200_ja.qm");
+    const QStringList folders{beside, data};
+    EXPECT_EQ(FindTranslation("ja", folders), beside + "/vr6200_ja.qm");
+    EXPECT_EQ(FindTranslation("de", folders), data + "/vr6200_de.qm");
+    EXPECT_EQ(FindTranslation("de_AT", folders), data + "/vr6200_de.qm");
     EXPECT_EQ(FindTranslation("fr", folders), QString());
     EXPECT_EQ(FindTranslation("", folders), QString());
 

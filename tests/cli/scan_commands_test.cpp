@@ -44,6 +44,7 @@ class ScanCommandsTest : public CliTest {
 };
 
 TEST_F(ScanCommandsTest, ScanListsKnownUnitsByMacAndExportsAll) {
+    UseProgram();  // end to end: the built program as a child process
     const ProcessResult text = CliScan({"scan", "--csv", (workdir_ / "scan.csv").string()});
     ASSERT_EQ(text.exit_code, 0) << text.err;
     EXPECT_THAT(text.err, HasSubstr("3 unit(s) found."));

@@ -27,16 +27,8 @@ class SettingsCommandsTest : public CliTest {
         return Cli(args);
     }
 
-    // Every file of every system folder, by relative path.
-    std::map<std::string, std::string> Disk() {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(workdir_)) {
-            if (entry.is_regular_file()) {
-                files[entry.path().lexically_relative(workdir_).string()] = ReadFile(entry.path());
-            }
-        }
-        return files;
-    }
+    // Every file and folder of the working folder, by relative path.
+    vr6200::test::FileTree Disk() { return vr6200::test::ReadTree(workdir_); }
 };
 
 TEST_F(SettingsCommandsTest, NewGivesConsecutiveAddressesAndRefusesARangeOutOfTheSubnet) {
@@ -53,7 +45,7 @@ TEST_F(SettingsCommandsTest, NewGivesConsecutiveAddressesAndRefusesARangeOutOfTh
     EXPECT_THAT(refused.err, HasSubstr("run out of the subnet"));
     const ProcessResult bad = Cli({"--password", "x", "new", "Other", "--first-ip", "10.0.0"});
     EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(vr6200::test::TreeIs(workdir_, before));
 }
 
 TEST_F(SettingsCommandsTest, SetSavesAllOrNothingAndGetReadsBack) {
@@ -86,7 +78,7 @@ TEST_F(SettingsCommandsTest, SetSavesAllOrNothingAndGetReadsBack) {
         const ProcessResult refused = Run(args);
         EXPECT_EQ(refused.exit_code, 2) << c.message;
         EXPECT_THAT(refused.err, HasSubstr(c.message));
-        EXPECT_EQ(Disk(), before) << c.message;
+        EXPECT_TRUE(vr6200::test::TreeIs(workdir_, before)) << c.message;
     }
     const ProcessResult unknown = Run({"get", "Plant", "unit.1.colour"});
     EXPECT_EQ(unknown.exit_code, 2);
@@ -94,6 +86,7 @@ TEST_F(SettingsCommandsTest, SetSavesAllOrNothingAndGetReadsBack) {
 }
 
 TEST_F(SettingsCommandsTest, ExportImportMakesTheSameSystemUnderANewName) {
+    UseProgram();  // end to end: the built program as a child process
     ASSERT_EQ(Run({"set", "Plant", "station.1:1.model=VR-6230MS", "station.1:1.number=10",
                    "station.1:2.number=11", "station.1:1.group_call=11", "unit.3.name=MI"})
                   .exit_code,
@@ -132,7 +125,7 @@ TEST_F(SettingsCommandsTest, ExportImportMakesTheSameSystemUnderANewName) {
     // An existing name is refused, and so is a bad document; nothing is written.
     const auto before = Disk();
     EXPECT_EQ(Cli({"import", (workdir_ / "plant.json").string(), "Copy"}).exit_code, 2);
-    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(vr6200::test::TreeIs(workdir_, before));
     struct Bad {
         const char* text;
         const char* message;
@@ -153,7 +146,7 @@ TEST_F(SettingsCommandsTest, ExportImportMakesTheSameSystemUnderANewName) {
         const ProcessResult bad = Cli({"import", (workdir_ / "bad.json").string(), "Bad"});
         EXPECT_EQ(bad.exit_code, 2) << document.text;
         EXPECT_THAT(bad.err, HasSubstr(document.message));
-        EXPECT_EQ(Disk(), with_bad);
+        EXPECT_TRUE(vr6200::test::TreeIs(workdir_, with_bad));
         EXPECT_FALSE(std::filesystem::exists(workdir_ / "Bad"));
     }
 

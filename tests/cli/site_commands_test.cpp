@@ -103,6 +103,7 @@ class SiteCommandsTest : public CliTest {
 };
 
 TEST_F(SiteCommandsTest, CheckUploadDiffRestore) {
+    UseProgram();  // end to end: the built program as a child process
     MakeSystem(3);
     StartWebUnits(3);
     ProcessResult result = Run({"check", kSystem});

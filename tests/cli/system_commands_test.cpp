@@ -23,6 +23,7 @@ class SystemCommandsTest : public CliTest {
 };
 
 TEST_F(SystemCommandsTest, NewSavesUnitsKindByKindAndShowListsThem) {
+    UseProgram();  // end to end: the built program as a child process
     const ProcessResult created =
         Cli({"new", "Plant", "--exchanges", "2", "--multi-interfaces", "1", "--ip-stations", "1"},
             {{"VR6200_PASSWORD", "secret"}});

@@ -136,6 +136,7 @@ class TransferCommandsTest : public CliTest {
 };
 
 TEST_F(TransferCommandsTest, UploadSendsEveryUnitItsSavedFile) {
+    UseProgram();  // end to end: the built program as a child process
     MakeSystem({SiteAddress(1), SiteAddress(2)});
     StartWebUnits(2);
     const ProcessResult result = Run({"upload", kSystem});

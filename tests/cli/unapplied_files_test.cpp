@@ -49,18 +49,7 @@ class UnappliedFilesTest : public CliTest {
             << "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n";
     }
 
-    std::map<std::string, std::string> Snapshot() {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(workdir_)) {
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                std::ostringstream text;
-                text << in.rdbuf();
-                files[entry.path().lexically_relative(workdir_).string()] = text.str();
-            }
-        }
-        return files;
-    }
+    vr6200::test::FileTree Snapshot() { return vr6200::test::ReadTree(workdir_); }
 
     ProcessResult Run(std::vector<std::string> args) {
         std::vector<std::string> full = ScanOptions();
@@ -92,7 +81,8 @@ TEST_F(UnappliedFilesTest, ListedRefusedUnlessForcedThenMovedAside) {
         EXPECT_THAT(refused.err, HasSubstr(files::kUnappliedRefusal)) << command;
         EXPECT_THAT(refused.err, HasSubstr("--force")) << command;
         EXPECT_THAT(refused.err, ::testing::Not(HasSubstr("completed"))) << command;
-        EXPECT_TRUE(Snapshot() == before) << command << ": nothing on disk changed";
+        EXPECT_TRUE(vr6200::test::TreeIs(workdir_, before))
+            << command << ": nothing on disk changed";
     }
 
     const ProcessResult forced = Run({"--force", "upload", kSystem});

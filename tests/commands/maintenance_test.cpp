@@ -10,46 +10,24 @@
 
 #include "files/document.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
-#include "http/sim_fixture.h"
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
 #include "sim/web/web_sim.h"
+#include "support/run_recorder.h"
+#include "support/simulated_units.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::commands {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records the run's start and end as the busy window would see them.
-class RecordingObserver : public RunObserver {
-  public:
-    void RunStarted(MessageId heading, int) override {
-        events.push_back("busy: " + messages::English({heading, {}}));
-    }
-    void UnitStarted(int, const std::string&) override {}
-    void UnitEnded(const UnitResult&) override {}
-    void RunFinished() override { events.push_back("hide"); }
-    std::vector<std::string> events;
-};
-
-// What a front end shows of a result, in order, in English.
-std::vector<std::string> Shown(const RunResult& result) {
-    std::vector<std::string> shown;
-    if (!result.message.text.empty())
-        shown.push_back(EnglishMessage(result));
-    for (const Note& note : result.notes)
-        shown.push_back(messages::English(note.text));
-    return shown;
-}
+using test::Shown;
 
 std::vector<std::string> Texts(const DialogCheck& check) {
-    std::vector<std::string> texts;
-    for (const Note& message : check.messages)
-        texts.push_back(messages::English(message.text));
-    return texts;
+    return Shown(check.messages);
 }
 
 TEST(PasswordDialog, SystemTabChecks) {
@@ -135,10 +113,10 @@ class MaintenanceCommand : public ::testing::Test {
         ASSERT_TRUE(document_.OnSaveDocument(files::SystemFilePath("Plant", folder_.path())));
         document_.SetPathName(files::SystemFilePath("Plant", folder_.path()));
 
-        sim_ = http::testing::StartSim(
-            sim::WebAuth::Digest, sim::MakeWebUnits(2, "192.168.1.11", 80, "Plant", "Secret-77"));
+        sim_ = test::StartWebUnits(sim::WebAuth::Digest,
+                                   sim::MakeWebUnits(2, "192.168.1.11", 80, "Plant", "Secret-77"));
         ASSERT_TRUE(sim_);
-        environment_.http = http::testing::LoopbackOptions(*sim_, log_);
+        environment_.http = test::LoopbackHttpOptions(*sim_, log_);
         environment_.http.stall_timeout = std::chrono::milliseconds(2000);  // slow runs
     }
 
@@ -148,14 +126,13 @@ class MaintenanceCommand : public ::testing::Test {
         sim_->SetFaults(1, faults);
     }
 
-    files::TestFolder folder_;
+    test::TempFolder folder_;
     VR6200System system_;
     files::R6200Doc document_{system_, folder_.path()};
-    std::shared_ptr<http::testing::DiagnosticLog> log_ =
-        std::make_shared<http::testing::DiagnosticLog>();
+    std::shared_ptr<test::DiagnosticLog> log_ = std::make_shared<test::DiagnosticLog>();
     std::unique_ptr<sim::WebSim> sim_;
     http::TransferEnvironment environment_;
-    RecordingObserver observer_;
+    test::RunRecorder observer_;
     RunControl control_ = MakeControl();
     RunControl MakeControl() {
         RunControl control;
@@ -175,7 +152,8 @@ TEST_F(MaintenanceCommand, RenameSendsTheNewCredentialsSavesAndRemovesTheOldFold
     EXPECT_TRUE(Shown(outcome).empty());
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.old_folder_removed);
-    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
+    EXPECT_EQ(observer_.Events(),
+              (std::vector<std::string>{"started: Changing password ...", "finished"}));
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "Hall.sys"));
     EXPECT_TRUE(fs::exists(folder_.path() / "Hall" / "001.cfg"));
     EXPECT_FALSE(fs::exists(folder_.path() / "Plant"));
@@ -215,7 +193,8 @@ TEST_F(MaintenanceCommand, StationPasswordAloneKeepsTheFolderAndSendsNoSystemFra
     EXPECT_EQ(outcome.units[1].status, UnitStatus::kUnreachable);
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
-    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Changing password ...", "hide"}));
+    EXPECT_EQ(observer_.Events(),
+              (std::vector<std::string>{"started: Changing password ...", "finished"}));
     EXPECT_EQ(Shown(outcome),
               (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
                                         ",192.168.1.12): broke off its reply"}));
@@ -300,7 +279,7 @@ TEST_F(MaintenanceCommand, RenameOntoAnotherSystemSendsNothingAndKeepsBoth) {
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.old_folder_removed);
     EXPECT_EQ(outcome.status, RunStatus::kRefused);
-    EXPECT_TRUE(observer_.events.empty());
+    EXPECT_TRUE(observer_.Events().empty());
     EXPECT_EQ(Shown(outcome), (std::vector<std::string>{"The system Hall already exists."}));
     EXPECT_TRUE(sim_->Unit(0).requests.empty());
     EXPECT_EQ(system_.GetSystemName(), "Plant");
@@ -339,14 +318,16 @@ TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
     RunResult result = SetClocks(system_, environment_, control_);
     EXPECT_EQ(result.status, RunStatus::kCompleted);
     EXPECT_TRUE(Shown(result).empty());
-    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
+    EXPECT_EQ(observer_.Events(),
+              (std::vector<std::string>{"started: Setting clock ...", "finished"}));
     EXPECT_FALSE(sim_->Unit(1).clock_date.empty());
 
-    observer_.events.clear();
+    observer_.Clear();
     MakeSecondUnitDrop();
     result = SetClocks(system_, environment_, control_);
     EXPECT_EQ(result.status, RunStatus::kUnitsFailed);
-    EXPECT_EQ(observer_.events, (std::vector<std::string>{"busy: Setting clock ...", "hide"}));
+    EXPECT_EQ(observer_.Events(),
+              (std::vector<std::string>{"started: Setting clock ...", "finished"}));
     EXPECT_EQ(Shown(result),
               (std::vector<std::string>{"Connection failure to the following units.\n\nEX-2 (id=2 "
                                         ",192.168.1.12): broke off its reply"}));
@@ -354,9 +335,9 @@ TEST_F(MaintenanceCommand, ClockSettingShowsOnlyFailures) {
 
 TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {
     const fs::path old_folder = folder_.path() / "Plant";
-    files::WriteText(old_folder / "scan.csv", "scan");
+    test::WriteText(old_folder / "scan.csv", "scan");
     fs::create_directories(old_folder / "unapplied");
-    files::WriteText(old_folder / "unapplied" / "009.cfg", "set aside");
+    test::WriteText(old_folder / "unapplied" / "009.cfg", "set aside");
     const PasswordValues before = CurrentPasswordValues(system_);
     ASSERT_TRUE(CheckSystemPasswordTab(system_, "Hall", "NewSecret", "NewSecret").close_with_ok);
     const PasswordChangeResult outcome = ChangePasswords(document_, before, environment_, control_);
@@ -364,13 +345,13 @@ TEST_F(MaintenanceCommand, RenameCarriesTheFolderExtrasOverToTheNewFolder) {
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.old_folder_removed);
     EXPECT_FALSE(fs::exists(old_folder));
-    EXPECT_EQ(files::ReadText(folder_.path() / "Hall" / "scan.csv"), "scan");
-    EXPECT_EQ(files::ReadText(folder_.path() / "Hall" / "unapplied" / "009.cfg"), "set aside");
+    EXPECT_EQ(test::ReadText(folder_.path() / "Hall" / "scan.csv"), "scan");
+    EXPECT_EQ(test::ReadText(folder_.path() / "Hall" / "unapplied" / "009.cfg"), "set aside");
 }
 
 TEST_F(MaintenanceCommand, UnitFileNotAppliedSendsNothingAndKeepsThePasswords) {
     const fs::path damaged = folder_.path() / "Plant" / "003.cfg";
-    files::WriteText(damaged, "not a unit file");
+    test::WriteText(damaged, "not a unit file");
     ASSERT_TRUE(document_.OnOpenDocument(files::SystemFilePath("Plant", folder_.path())));
     ASSERT_FALSE(document_.unapplied().empty());
     const PasswordValues before = CurrentPasswordValues(system_);
@@ -388,7 +369,7 @@ TEST_F(MaintenanceCommand, UnitFileNotAppliedSendsNothingAndKeepsThePasswords) {
         EXPECT_EQ(sim_->Unit(i).password, "Secret-77");
         EXPECT_EQ(sim_->Unit(i).resets, 0);
     }
-    EXPECT_EQ(files::ReadText(damaged), "not a unit file");
+    EXPECT_EQ(test::ReadText(damaged), "not a unit file");
     EXPECT_FALSE(fs::exists(folder_.path() / "Hall"));
 }
 

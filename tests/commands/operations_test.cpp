@@ -12,47 +12,13 @@
 #include "commands/transfer.h"
 #include "files/document.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/system.h"
+#include "support/run_recorder.h"
 #include "support/scripted_run.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::commands {
 namespace {
-
-// Records what it hears, from any thread.
-class RecordingObserver : public RunObserver {
-  public:
-    void RunStarted(MessageId heading, int unit_count) override {
-        std::lock_guard lock(mutex_);
-        heading_ = heading;
-        count_ = unit_count;
-        events_.push_back("started");
-    }
-    void UnitStarted(int number, const std::string&) override {
-        std::lock_guard lock(mutex_);
-        started_.insert(number);
-        if (on_unit_started)
-            on_unit_started();
-    }
-    void UnitEnded(const UnitResult& unit) override {
-        std::lock_guard lock(mutex_);
-        ended_[unit.number] = StatusName(unit.status);
-    }
-    void RunFinished() override {
-        std::lock_guard lock(mutex_);
-        events_.push_back("finished");
-    }
-
-    std::function<void()> on_unit_started;  // under the lock
-    MessageId heading_ = MessageId::kNone;
-    int count_ = -1;
-    std::vector<std::string> events_;
-    std::set<int> started_;
-    std::map<int, std::string> ended_;
-
-  private:
-    std::mutex mutex_;
-};
 
 class NoDialog : public files::SaveDialog {
   public:
@@ -75,7 +41,7 @@ class ScriptedOperations : public ::testing::Test {
         environment_.http.prompt = nullptr;  // a refusing unit is not asked
     }
 
-    files::TestFolder folder_;
+    test::TempFolder folder_;
     VR6200System system_;
     files::R6200Doc document_{system_, folder_.path()};
     std::unique_ptr<sim::WebSim> sim_;
@@ -84,23 +50,24 @@ class ScriptedOperations : public ::testing::Test {
 };
 
 TEST_F(ScriptedOperations, ObserverHearsEveryUnitAndAgreesWithTheResult) {
-    RecordingObserver observer;
+    test::RunRecorder observer;
     RunControl control;
     control.observer = &observer;
     const RunResult result = Upload(document_, no_dialog_, environment_, control);
 
     EXPECT_EQ(result.status, RunStatus::kUnitsFailed);
     EXPECT_EQ(test::StatusesOf(result), test::ScriptedStatuses());
-    EXPECT_EQ(observer.heading_, MessageId::kUploadingMessage);
-    EXPECT_EQ(observer.count_, 3);
-    EXPECT_EQ(observer.events_, (std::vector<std::string>{"started", "finished"}));
-    EXPECT_EQ(observer.started_, (std::set<int>{1, 2, 3}));
-    EXPECT_EQ(observer.ended_, test::ScriptedStatuses());
+    EXPECT_EQ(observer.Heading(), MessageId::kUploadingMessage);
+    EXPECT_EQ(observer.UnitCount(), 3);
+    EXPECT_EQ(observer.Events(),
+              (std::vector<std::string>{"started: Uploading settings file.", "finished"}));
+    EXPECT_EQ(observer.Started(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(observer.Ended(), test::ScriptedStatuses());
 }
 
 TEST_F(ScriptedOperations, StopLetsRunningUnitsFinishAndStartsNoOther) {
     StopRequest stop;
-    RecordingObserver observer;
+    test::RunRecorder observer;
     observer.on_unit_started = [&stop] { stop.Request(); };
     RunControl control;
     control.observer = &observer;
@@ -110,11 +77,11 @@ TEST_F(ScriptedOperations, StopLetsRunningUnitsFinishAndStartsNoOther) {
     // The units that began are exactly those not marked "not started"; they
     // ended as in a whole run, and the others were not sent anything.
     ASSERT_EQ(result.units.size(), 3u);
-    EXPECT_FALSE(observer.started_.empty());
+    EXPECT_FALSE(observer.Started().empty());
     const std::map<int, std::string> expected = test::ScriptedStatuses();
     for (const UnitResult& unit : result.units) {
         SCOPED_TRACE(unit.number);
-        if (observer.started_.count(unit.number)) {
+        if (observer.Started().count(unit.number)) {
             EXPECT_EQ(StatusName(unit.status), expected.at(unit.number));
         } else {
             EXPECT_EQ(unit.status, UnitStatus::kNotStarted);
@@ -123,7 +90,7 @@ TEST_F(ScriptedOperations, StopLetsRunningUnitsFinishAndStartsNoOther) {
                 EXPECT_TRUE(sim_->Unit(unit.number - 1).requests.empty());
             }
         }
-        EXPECT_EQ(observer.ended_.at(unit.number), StatusName(unit.status));
+        EXPECT_EQ(observer.Ended().at(unit.number), StatusName(unit.status));
     }
 }
 
@@ -134,7 +101,7 @@ namespace vr6200::commands {
 namespace {
 
 TEST(OpenSystemTest, KnownThenPasswordThenFiles) {
-    files::TestFolder folder;
+    test::TempFolder folder;
     ASSERT_TRUE(test::SaveScriptedSystem(folder.path()));
     struct Case {
         std::string name;

@@ -7,10 +7,10 @@
 
 #include "files/document.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::commands {
 namespace {
@@ -56,7 +56,7 @@ class CommandChecks : public ::testing::Test {
         return environment;
     }
 
-    files::TestFolder folder_;
+    test::TempFolder folder_;
     VR6200System system_;
     files::R6200Doc document_{system_, folder_.path()};
     FixedDialog name_it_{files::SaveDialog::Answer{"Plant", "pw"}};

@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "files/full_system.h"
-#include "files/test_folder.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -96,7 +96,7 @@ class ScriptedDialog : public SaveDialog {
 };
 
 TEST(Document, SavingANewSystemNamesItAndItsUnits) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System system;
     R6200Doc document(system, dir.path());
     document.save_options.clock = [] { return FixedTime(); };
@@ -119,14 +119,14 @@ TEST(Document, SavingANewSystemNamesItAndItsUnits) {
     EXPECT_EQ(document.GetPathName(), path);
     EXPECT_EQ(document.GetTitle(), "Office");
     EXPECT_EQ(view_updates, 1);
-    EXPECT_EQ(ListFolder(dir.path() / "Office"),
+    EXPECT_EQ(test::ListFolder(dir.path() / "Office"),
               (std::set<std::string>{"001.cfg", "002.cfg", "Office.sys"}));
     const std::string stored = EncodePassword("Office", "pw");
     EXPECT_EQ(system.GetExchange(80)->GetSystemName(), "Office");
     EXPECT_EQ(system.GetExchange(80)->GetPassword(), stored);
-    EXPECT_NE(
-        ReadText(dir.path() / "Office" / "002.cfg").find("system_name=Office\r\npasswd=" + stored),
-        std::string::npos);
+    EXPECT_NE(test::ReadText(dir.path() / "Office" / "002.cfg")
+                  .find("system_name=Office\r\npasswd=" + stored),
+              std::string::npos);
     EXPECT_TRUE(CheckSystemPassword("Office", "pw", dir.path()));
 
     // A later save goes to the document's path without asking.
@@ -146,22 +146,11 @@ TEST(Document, SavingANewSystemNamesItAndItsUnits) {
     EXPECT_FALSE(reopened.last_load().problems.empty());
 }
 
-// The folder's files with their text, sub-folders included.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[entry.path().lexically_relative(folder).string()] = ReadText(entry.path());
-        }
-    }
-    return files;
-}
-
 // A unit file that could not be applied (or not even read) is never dropped:
 // the save is refused with the list, and a forced save moves it aside and
 // keeps the other units in their slots.
 TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System system;
     R6200Doc document(system, dir.path());
     ASSERT_TRUE(document.OnNewDocument());
@@ -172,10 +161,10 @@ TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
     dialog.answer = SaveDialog::Answer{"Office", "pw"};
     ASSERT_TRUE(document.DoSave({}, true, dialog)) << document.last_save().error;
     const fs::path folder = dir.path() / "Office";
-    WriteText(folder / "003.cfg", "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n");
+    test::WriteText(folder / "003.cfg", "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n");
     // Larger than any unit file may be, so it is not read. A sparse file
     // takes no room on the disk.
-    WriteText(folder / "005.cfg", "");
+    test::WriteText(folder / "005.cfg", "");
     fs::resize_file(folder / "005.cfg", (64u << 20) + 1);
 
     VR6200System reopened_system;
@@ -184,7 +173,7 @@ TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
     ASSERT_EQ(reopened.unapplied().size(), 2u);
     EXPECT_EQ(reopened.unapplied()[0].id, FileMessageId::kUnknownUnitType);
     EXPECT_EQ(reopened.unapplied()[1].id, FileMessageId::kTooLarge);
-    const auto before = Snapshot(folder);
+    const auto before = test::ReadTree(folder);
 
     ScriptedDialog not_asked;
     EXPECT_FALSE(reopened.DoSave(reopened.GetPathName(), true, not_asked));
@@ -194,15 +183,15 @@ TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
                   "\n003.cfg: not applied: unknown unit type \"VR-9999\""
                   "\n005.cfg: not applied: larger than any unit file\n" +
                   kUnappliedRefusal);
-    EXPECT_TRUE(Snapshot(folder) == before) << "nothing on disk changed";
+    EXPECT_TRUE(test::TreeIs(folder, before)) << "nothing on disk changed";
 
     reopened.SetForceSave(true);
     ASSERT_TRUE(reopened.DoSave(reopened.GetPathName(), true, not_asked))
         << reopened.last_save().error;
-    EXPECT_EQ(ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "004.cfg",
-                                                         "Office.sys", kUnappliedFolder}))
+    EXPECT_EQ(test::ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "004.cfg",
+                                                               "Office.sys", kUnappliedFolder}))
         << "no slot is renumbered";
-    EXPECT_EQ(ReadText(folder / kUnappliedFolder / "003.cfg"), before.at("003.cfg"));
+    EXPECT_EQ(test::ReadText(folder / kUnappliedFolder / "003.cfg"), before.at("003.cfg"));
     EXPECT_EQ(fs::file_size(folder / kUnappliedFolder / "005.cfg"), (64u << 20) + 1);
     EXPECT_TRUE(reopened.unapplied().empty());
     reopened.SetForceSave(false);
@@ -213,7 +202,7 @@ TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
 // Save As (or the first save of a new system) under the name of another
 // stored system replaces it only when the user says so.
 TEST(Document, SavingUnderAnotherSystemsNameAsksFirst) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System other;
     R6200Doc other_document(other, dir.path());
     ASSERT_TRUE(other_document.OnNewDocument());
@@ -224,8 +213,8 @@ TEST(Document, SavingUnderAnotherSystemsNameAsksFirst) {
     name_hall.answer = SaveDialog::Answer{"Hall", "pw"};
     ASSERT_TRUE(other_document.DoSave({}, true, name_hall));
     const fs::path hall = dir.path() / "Hall";
-    WriteText(hall / "scan.csv", "scan");
-    const auto before = Snapshot(hall);
+    test::WriteText(hall / "scan.csv", "scan");
+    const auto before = test::ReadTree(hall);
 
     VR6200System system;
     R6200Doc document(system, dir.path());
@@ -243,12 +232,12 @@ TEST(Document, SavingUnderAnotherSystemsNameAsksFirst) {
         if (!replace) {
             EXPECT_EQ(document.last_save().status, SaveStatus::kReplaceRefused);
             EXPECT_TRUE(document.last_save().error.empty());
-            EXPECT_TRUE(Snapshot(hall) == before) << "nothing on disk changed";
+            EXPECT_TRUE(test::TreeIs(hall, before)) << "nothing on disk changed";
             EXPECT_TRUE(document.GetPathName().empty());
         }
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"Hall", "Hall"}));
-    EXPECT_EQ(ListFolder(hall), (std::set<std::string>{"001.cfg", "Hall.sys", "scan.csv"}));
+    EXPECT_EQ(test::ListFolder(hall), (std::set<std::string>{"001.cfg", "Hall.sys", "scan.csv"}));
     EXPECT_TRUE(CheckSystemPassword("Hall", "new", dir.path()));
 
     // Saving again under its own name asks nothing.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "support/full_system.h"
 
 namespace vr6200::files {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -50,21 +50,22 @@ TEST(FuzzSeeds, DISABLED_Write) {
 
     VR6200System fresh;
     fresh.ChangeExchangeModel(1, kModelVR6200EX);
-    WriteText(exchange_seeds / "new_exchange.cfg",
-              WriteExchangeFile(*fresh.GetExchange(1), FixedTime()));
-    WriteText(system_seeds / "new_system.sys", WriteSystemFile(fresh));
+    test::WriteText(exchange_seeds / "new_exchange.cfg",
+                    WriteExchangeFile(*fresh.GetExchange(1), FixedTime()));
+    test::WriteText(system_seeds / "new_system.sys", WriteSystemFile(fresh));
 
     VR6200System full;
     BuildFullSystem(full);
     // One unit of each model: exchange, multi-interface, IP master, IP door.
     for (int slot : {1, 4, 7, 8}) {
-        WriteText(exchange_seeds / ExchangeFileName(slot),
-                  WriteExchangeFile(*full.GetExchange(slot), FixedTime()));
+        test::WriteText(exchange_seeds / ExchangeFileName(slot),
+                        WriteExchangeFile(*full.GetExchange(slot), FixedTime()));
     }
-    WriteText(system_seeds / "Plant.sys", WriteSystemFile(full));
+    test::WriteText(system_seeds / "Plant.sys", WriteSystemFile(full));
     for (int slot : {1, 4}) {
-        WriteText(exchange_seeds / ("small_" + ExchangeFileName(slot)),
-                  FewRecordsPerSection(WriteExchangeFile(*full.GetExchange(slot), FixedTime()), 3));
+        test::WriteText(
+            exchange_seeds / ("small_" + ExchangeFileName(slot)),
+            FewRecordsPerSection(WriteExchangeFile(*full.GetExchange(slot), FixedTime()), 3));
     }
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/system.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -40,7 +40,7 @@ std::string WithoutUpdateLine(std::string text) {
 }
 
 TEST(RoundTrip, FullSystemSavedLoadedAndSavedAgainIsIdentical) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System original;
     BuildFullSystem(original);
     ASSERT_EQ(original.GetUnitCount(), 80);
@@ -68,12 +68,12 @@ TEST(RoundTrip, FullSystemSavedLoadedAndSavedAgainIsIdentical) {
     };
     ASSERT_TRUE(SaveSystem(loaded, second, later).ok);
 
-    const auto names = ListFolder(first.parent_path());
-    EXPECT_EQ(names, ListFolder(second.parent_path()));
+    const auto names = test::ListFolder(first.parent_path());
+    EXPECT_EQ(names, test::ListFolder(second.parent_path()));
     EXPECT_EQ(names.size(), 81u);
     for (const std::string& name : names) {
-        const std::string before = ReadText(first.parent_path() / name);
-        const std::string after = ReadText(second.parent_path() / name);
+        const std::string before = test::ReadText(first.parent_path() / name);
+        const std::string after = test::ReadText(second.parent_path() / name);
         EXPECT_NE(before.find("update=2026/01/02 03:04:05\r\n") != std::string::npos,
                   name.ends_with(".sys"))
             << name;

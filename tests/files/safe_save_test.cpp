@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-#include "files/test_folder.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -121,7 +121,7 @@ std::map<std::string, std::string> SettingsFiles(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && (extension == ".cfg" || extension == ".sys")) {
-            files[entry.path().filename().string()] = ReadText(entry.path());
+            files[entry.path().filename().string()] = test::ReadText(entry.path());
         }
     }
     return files;
@@ -136,22 +136,22 @@ std::map<std::string, std::string> AsMap(const std::vector<FileToWrite>& set) {
 }
 
 TEST(SafeSave, ReplacesFilesCarriesTheRestAndDropsStaleOnes) {
-    TestFolder dir;
+    test::TempFolder dir;
     const fs::path folder = dir.path() / "S";
     ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
-    WriteText(folder / "scan.csv", "kept");
+    test::WriteText(folder / "scan.csv", "kept");
     fs::create_directories(folder / "snapshots" / "2026");
-    WriteText(folder / "snapshots" / "2026" / "001.cfg", "snapshot");
+    test::WriteText(folder / "snapshots" / "2026" / "001.cfg", "snapshot");
     fs::create_symlink("scan.csv", folder / "latest");
     const SaveOutcome outcome = ReplaceFolderFiles(folder, NewSet(), ".cfg", SystemFileOps());
     EXPECT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "S.sys", "scan.csv",
-                                                         "snapshots", "latest"}));
+    EXPECT_EQ(test::ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "S.sys",
+                                                               "scan.csv", "snapshots", "latest"}));
     EXPECT_EQ(SettingsFiles(folder), AsMap(NewSet()));
-    EXPECT_EQ(ReadText(folder / "scan.csv"), "kept");
-    EXPECT_EQ(ReadText(folder / "snapshots" / "2026" / "001.cfg"), "snapshot");
+    EXPECT_EQ(test::ReadText(folder / "scan.csv"), "kept");
+    EXPECT_EQ(test::ReadText(folder / "snapshots" / "2026" / "001.cfg"), "snapshot");
     EXPECT_EQ(fs::read_symlink(folder / "latest"), "scan.csv");
-    EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S"})) << "nothing hidden left";
+    EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S"})) << "nothing hidden left";
 }
 
 TEST(SafeSave, FailureBeforeTheChangeLeavesThePreviousFolderUntouched) {
@@ -169,10 +169,10 @@ TEST(SafeSave, FailureBeforeTheChangeLeavesThePreviousFolderUntouched) {
         {"exchange", -1, false, true, "Invalid argument"},
     };
     for (const Case& c : cases) {
-        TestFolder dir;
+        test::TempFolder dir;
         const fs::path folder = dir.path() / "S";
         ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
-        WriteText(folder / "scan.csv", "kept");
+        test::WriteText(folder / "scan.csv", "kept");
         ScriptedOps ops;
         ops.fail_write_at = c.fail_write_at;
         ops.fail_flush = c.fail_flush;
@@ -183,8 +183,8 @@ TEST(SafeSave, FailureBeforeTheChangeLeavesThePreviousFolderUntouched) {
         EXPECT_NE(outcome.error.find(c.error), std::string::npos)
             << c.what << ": " << outcome.error;
         EXPECT_EQ(SettingsFiles(folder), AsMap(OldSet())) << c.what;
-        EXPECT_EQ(ReadText(folder / "scan.csv"), "kept") << c.what;
-        EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S"}))
+        EXPECT_EQ(test::ReadText(folder / "scan.csv"), "kept") << c.what;
+        EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S"}))
             << "no temporary may be left behind (" << c.what << ")";
     }
 }
@@ -192,7 +192,7 @@ TEST(SafeSave, FailureBeforeTheChangeLeavesThePreviousFolderUntouched) {
 // Every new file is written and on the disk before the folder changes, and
 // the change is one step.
 TEST(SafeSave, TheFolderChangesInOneStepAfterEveryFileIsOnDisk) {
-    TestFolder dir;
+    test::TempFolder dir;
     const fs::path folder = dir.path() / "S";
     ScriptedOps first;
     ASSERT_TRUE(ReplaceFolderFiles(folder, NewSet(), ".cfg", first).ok);
@@ -204,17 +204,17 @@ TEST(SafeSave, TheFolderChangesInOneStepAfterEveryFileIsOnDisk) {
 }
 
 TEST(SafeSave, WithoutAtomicExchangeTwoRenamesDoTheChange) {
-    TestFolder dir;
+    test::TempFolder dir;
     const fs::path folder = dir.path() / "S";
     ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
-    WriteText(folder / "scan.csv", "kept");
+    test::WriteText(folder / "scan.csv", "kept");
     ScriptedOps ops;
     ops.no_exchange = true;
     SaveOutcome outcome = ReplaceFolderFiles(folder, NewSet(), ".cfg", ops);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(SettingsFiles(folder), AsMap(NewSet()));
-    EXPECT_EQ(ReadText(folder / "scan.csv"), "kept");
-    EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S"}));
+    EXPECT_EQ(test::ReadText(folder / "scan.csv"), "kept");
+    EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S"}));
 
     // The second rename fails: the old folder goes back under its name.
     ScriptedOps failing;
@@ -223,8 +223,8 @@ TEST(SafeSave, WithoutAtomicExchangeTwoRenamesDoTheChange) {
     outcome = ReplaceFolderFiles(folder, OldSet(), ".cfg", failing);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(SettingsFiles(folder), AsMap(NewSet()));
-    EXPECT_EQ(ReadText(folder / "scan.csv"), "kept");
-    EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S"}));
+    EXPECT_EQ(test::ReadText(folder / "scan.csv"), "kept");
+    EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S"}));
 }
 
 // The process is killed at every step of a save in turn. Afterwards (and
@@ -235,13 +235,13 @@ TEST(SafeSave, KilledAtAnyStepLeavesTheOldOrTheNewSetWhole) {
     for (const bool no_exchange : {false, true}) {
         const auto prepare = [](const fs::path& folder) {
             ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
-            WriteText(folder / "scan.csv", "scan");
+            test::WriteText(folder / "scan.csv", "scan");
             fs::create_directories(folder / "unapplied");
-            WriteText(folder / "unapplied" / "009.cfg", "aside");
+            test::WriteText(folder / "unapplied" / "009.cfg", "aside");
         };
         int steps = 0;
         {
-            TestFolder dir;
+            test::TempFolder dir;
             prepare(dir.path() / "S");
             ScriptedOps counting;
             counting.no_exchange = no_exchange;
@@ -251,7 +251,7 @@ TEST(SafeSave, KilledAtAnyStepLeavesTheOldOrTheNewSetWhole) {
         for (int crash_at = 0; crash_at <= steps; ++crash_at) {
             SCOPED_TRACE("exchange " + std::string(no_exchange ? "missing" : "present") +
                          ", killed at step " + std::to_string(crash_at));
-            TestFolder dir;
+            test::TempFolder dir;
             const fs::path folder = dir.path() / "S";
             prepare(folder);
             const pid_t child = ::fork();
@@ -269,13 +269,13 @@ TEST(SafeSave, KilledAtAnyStepLeavesTheOldOrTheNewSetWhole) {
             ASSERT_TRUE(fs::is_directory(folder));
             const auto files = SettingsFiles(folder);
             EXPECT_TRUE(files == AsMap(OldSet()) || files == AsMap(NewSet()));
-            EXPECT_EQ(ReadText(folder / "scan.csv"), "scan");
-            EXPECT_EQ(ReadText(folder / "unapplied" / "009.cfg"), "aside");
+            EXPECT_EQ(test::ReadText(folder / "scan.csv"), "scan");
+            EXPECT_EQ(test::ReadText(folder / "unapplied" / "009.cfg"), "aside");
 
             ASSERT_TRUE(ReplaceFolderFiles(folder, NewSet(), ".cfg", SystemFileOps()).ok);
             EXPECT_EQ(SettingsFiles(folder), AsMap(NewSet()));
-            EXPECT_EQ(ReadText(folder / "unapplied" / "009.cfg"), "aside");
-            EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S"}));
+            EXPECT_EQ(test::ReadText(folder / "unapplied" / "009.cfg"), "aside");
+            EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S"}));
         }
     }
 }
@@ -284,13 +284,13 @@ TEST(SafeSave, KilledAtAnyStepLeavesTheOldOrTheNewSetWhole) {
 // temporary goes are never written through, and replaced files keep their
 // permission bits.
 TEST(SafeSave, TemporariesAreOwnLinksAreNotFollowedModesAreKept) {
-    TestFolder dir;
+    test::TempFolder dir;
     const fs::path folder = dir.path() / "S";
     ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
     const fs::path victim = dir.path() / "victim";
     fs::create_directories(victim);
-    WriteText(victim / "secret", "untouched");
-    WriteText(folder / ".004.cfg.saving", "stale temporary");
+    test::WriteText(victim / "secret", "untouched");
+    test::WriteText(folder / ".004.cfg.saving", "stale temporary");
     fs::create_symlink(victim / "secret", folder / ".001.cfg.saving");
     fs::create_symlink(victim, StagingFolder(folder));
     ASSERT_EQ(::chmod((folder / "001.cfg").c_str(), 0600), 0);
@@ -299,10 +299,10 @@ TEST(SafeSave, TemporariesAreOwnLinksAreNotFollowedModesAreKept) {
 
     const SaveOutcome outcome = ReplaceFolderFiles(folder, NewSet(), ".cfg", SystemFileOps());
     ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "S.sys"}));
-    EXPECT_EQ(ListFolder(dir.path()), (std::set<std::string>{"S", "victim"}));
-    EXPECT_EQ(ListFolder(victim), (std::set<std::string>{"secret"}));
-    EXPECT_EQ(ReadText(victim / "secret"), "untouched");
+    EXPECT_EQ(test::ListFolder(folder), (std::set<std::string>{"001.cfg", "002.cfg", "S.sys"}));
+    EXPECT_EQ(test::ListFolder(dir.path()), (std::set<std::string>{"S", "victim"}));
+    EXPECT_EQ(test::ListFolder(victim), (std::set<std::string>{"secret"}));
+    EXPECT_EQ(test::ReadText(victim / "secret"), "untouched");
     const auto mode = [](const fs::path& path) {
         struct stat info {};
         ::stat(path.c_str(), &info);
@@ -317,16 +317,16 @@ TEST(SafeSave, TemporariesAreOwnLinksAreNotFollowedModesAreKept) {
     fs::create_symlink(victim / "secret", dir.path() / "planted");
     EXPECT_FALSE(SystemFileOps().WriteFile(dir.path() / "planted", "over", error));
     EXPECT_FALSE(SystemFileOps().WriteFile(folder / "001.cfg", "over", error));
-    EXPECT_EQ(ReadText(victim / "secret"), "untouched");
-    EXPECT_EQ(ReadText(folder / "001.cfg"), "new 1\r\n");
+    EXPECT_EQ(test::ReadText(victim / "secret"), "untouched");
+    EXPECT_EQ(test::ReadText(folder / "001.cfg"), "new 1\r\n");
 }
 
 TEST(SafeSave, FilesSetAsideGoIntoTheUnappliedFolderUnderFreeNames) {
-    TestFolder dir;
+    test::TempFolder dir;
     const fs::path folder = dir.path() / "S";
     ASSERT_TRUE(ReplaceFolderFiles(folder, OldSet(), ".cfg", SystemFileOps()).ok);
     fs::create_directories(folder / kUnappliedFolder);
-    WriteText(folder / kUnappliedFolder / "003.cfg", "earlier");
+    test::WriteText(folder / kUnappliedFolder / "003.cfg", "earlier");
     std::vector<std::string> names;
     for (const FileToWrite& file : NewSet()) {
         names.push_back(file.name);
@@ -337,12 +337,12 @@ TEST(SafeSave, FilesSetAsideGoIntoTheUnappliedFolderUnderFreeNames) {
     const auto render = [](size_t index, std::string& buffer) { buffer = NewSet()[index].bytes; };
     ASSERT_TRUE(ReplaceFolderFiles(folder, names, render, rules, SystemFileOps()).ok);
     EXPECT_EQ(SettingsFiles(folder), AsMap(NewSet()));
-    EXPECT_EQ(ReadText(folder / kUnappliedFolder / "003.cfg"), "earlier");
-    EXPECT_EQ(ReadText(folder / kUnappliedFolder / "003.cfg.2"), "old 3\r\n");
+    EXPECT_EQ(test::ReadText(folder / kUnappliedFolder / "003.cfg"), "earlier");
+    EXPECT_EQ(test::ReadText(folder / kUnappliedFolder / "003.cfg.2"), "old 3\r\n");
 }
 
 TEST(SafeSave, ReadWholeFileReportsWhatItCannotRead) {
-    TestFolder dir;
+    test::TempFolder dir;
     std::string error;
     EXPECT_FALSE(ReadWholeFile(dir.path() / "missing.cfg", error).has_value());
     EXPECT_NE(error.find("missing.cfg"), std::string::npos);
@@ -355,7 +355,7 @@ TEST(SafeSave, ReadWholeFileReportsWhatItCannotRead) {
 // A pipe among a system's files (anything may sit in the working folder) is
 // refused at once: opening it to read would wait for a writer for ever.
 TEST(SafeSave, ReadWholeFileDoesNotWaitOnAPipe) {
-    TestFolder dir;
+    test::TempFolder dir;
     const std::filesystem::path pipe = dir.path() / "001.cfg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     auto reading = std::async(std::launch::async, [&pipe] {

@@ -6,11 +6,11 @@
 
 #include "files/exchange_file.h"
 #include "files/file_report.h"
-#include "files/full_system.h"
-#include "files/test_folder.h"
 #include "model/model_names.h"
 #include "model/password.h"
 #include "model/system.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -80,33 +80,33 @@ class FolderTest : public ::testing::Test {
         return options;
     }
 
-    TestFolder dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(FolderTest, SaveWritesOneFilePerUnitAndDropsOldOnes) {
     VR6200System system;
     system.SetSystemName("Office");
     ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
-    EXPECT_EQ(ListFolder(dir_.path() / "Office"), std::set<std::string>{"Office.sys"});
+    EXPECT_EQ(test::ListFolder(dir_.path() / "Office"), std::set<std::string>{"Office.sys"});
 
     for (int slot = 1; slot <= 3; ++slot) {
         system.ChangeExchangeModel(slot, kModelVR6200EX);
     }
     ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
-    EXPECT_EQ(ListFolder(dir_.path() / "Office"),
+    EXPECT_EQ(test::ListFolder(dir_.path() / "Office"),
               (std::set<std::string>{"001.cfg", "002.cfg", "003.cfg", "Office.sys"}));
     system.ChangeExchangeModel(3, kModelNone);
     ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
-    EXPECT_EQ(ListFolder(dir_.path() / "Office"),
+    EXPECT_EQ(test::ListFolder(dir_.path() / "Office"),
               (std::set<std::string>{"001.cfg", "002.cfg", "Office.sys"}));
-    EXPECT_NE(ReadText(SysPath("Office")).find("ex_no=2\r\n"), std::string::npos);
+    EXPECT_NE(test::ReadText(SysPath("Office")).find("ex_no=2\r\n"), std::string::npos);
 
     // A unit above a gap is saved under its own slot, not lost; loading packs the
     // units into slots 1..unit count again.
     system.ChangeExchangeModel(1, kModelNone);
     system.ChangeExchangeModel(7, kModelVR6200MI);
     ASSERT_TRUE(SaveSystem(system, SysPath("Office"), Options()).ok);
-    EXPECT_EQ(ListFolder(dir_.path() / "Office"),
+    EXPECT_EQ(test::ListFolder(dir_.path() / "Office"),
               (std::set<std::string>{"002.cfg", "007.cfg", "Office.sys"}));
     VR6200System loaded;
     LoadSystem(loaded, SysPath("Office"));
@@ -153,7 +153,7 @@ TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {
     EXPECT_TRUE(loaded.problems.empty());
     EXPECT_EQ(loaded.exchange_files_applied, 80);
     EXPECT_TRUE(DumpModel(after) == before) << "the previous system is intact";
-    EXPECT_EQ(ListFolder(dir_.path() / "Plant").size(), 81u) << "no temporary left behind";
+    EXPECT_EQ(test::ListFolder(dir_.path() / "Plant").size(), 81u) << "no temporary left behind";
 }
 
 TEST_F(FolderTest, LoadReportsUnreadableFilesAndLoadsTheOthers) {
@@ -165,9 +165,9 @@ TEST_F(FolderTest, LoadReportsUnreadableFilesAndLoadsTheOthers) {
     ASSERT_TRUE(SaveSystem(system, SysPath("VR-6200"), Options()).ok);
     fs::remove(dir_.path() / "VR-6200" / "002.cfg");
     fs::create_directory(dir_.path() / "VR-6200" / "002.cfg");  // cannot be read as a file
-    WriteText(dir_.path() / "VR-6200" / "009.cfg", "not a configuration\r\n");
-    WriteText(dir_.path() / "VR-6200" / ".001.cfg.saving",
-              "[system]\r\nex_id=5\r\nex_type=VR-6200MI\r\n");
+    test::WriteText(dir_.path() / "VR-6200" / "009.cfg", "not a configuration\r\n");
+    test::WriteText(dir_.path() / "VR-6200" / ".001.cfg.saving",
+                    "[system]\r\nex_id=5\r\nex_type=VR-6200MI\r\n");
 
     VR6200System loaded;
     const LoadOutcome outcome = LoadSystem(loaded, SysPath("VR-6200"));
@@ -237,8 +237,8 @@ TEST_F(FolderTest, UnitFilesThatCannotBeAppliedAreListed) {
         VR6200System system;
         system.ChangeExchangeModel(1, kModelVR6200EX);
         ASSERT_TRUE(SaveSystem(system, SysPath("Plant"), Options()).ok);
-        WriteText(dir_.path() / "Plant" / "002.cfg", good);
-        WriteText(dir_.path() / "Plant" / "003.cfg", c.text);
+        test::WriteText(dir_.path() / "Plant" / "002.cfg", good);
+        test::WriteText(dir_.path() / "Plant" / "003.cfg", c.text);
         VR6200System loaded;
         const LoadOutcome outcome = LoadSystem(loaded, SysPath("Plant"));
         EXPECT_EQ(outcome.not_applied, std::vector<FileMessage>{c.expected}) << c.what;
@@ -249,7 +249,7 @@ TEST_F(FolderTest, UnitFilesThatCannotBeAppliedAreListed) {
         EXPECT_EQ(loaded.GetExchange(2)->GetExName(), "Two") << c.what;
         EXPECT_STREQ(loaded.GetExchange(2)->GetModelName(), kModelVR6200EX) << c.what;
         EXPECT_STREQ(loaded.GetExchange(3)->GetModelName(), kModelNone) << c.what;
-        EXPECT_EQ(ReadText(dir_.path() / "Plant" / "003.cfg"), c.text) << c.what;
+        EXPECT_EQ(test::ReadText(dir_.path() / "Plant" / "003.cfg"), c.text) << c.what;
     }
 }
 
@@ -272,17 +272,17 @@ TEST_F(FolderTest, MulticastStartPortWhoseBlockPassesTheLastPortIsRefused) {
             system.ChangeExchangeModel(slot, kModelVR6200EX);
         }
         ASSERT_TRUE(SaveSystem(system, SysPath("Plant"), Options()).ok);
-        const std::string sys = ReadText(SysPath("Plant"));
+        const std::string sys = test::ReadText(SysPath("Plant"));
         std::string edited = sys;
         edited.replace(edited.find("multicast_start_port=6000"), 25,
                        "multicast_start_port=" + std::to_string(c.start));
-        WriteText(SysPath("Plant"), edited);
+        test::WriteText(SysPath("Plant"), edited);
         if (c.units > 0) {  // unit 1's file carries the start port as well
             const fs::path first = dir_.path() / "Plant" / "001.cfg";
-            std::string unit = ReadText(first);
+            std::string unit = test::ReadText(first);
             unit.replace(unit.find("multicast_port=6000"), 19,
                          "multicast_port=" + std::to_string(c.start));
-            WriteText(first, unit);
+            test::WriteText(first, unit);
         }
         VR6200System loaded;
         const LoadOutcome outcome = LoadSystem(loaded, SysPath("Plant"));
@@ -318,19 +318,19 @@ TEST_F(FolderTest, CheckSystemPassword) {
     EXPECT_FALSE(CheckSystemPassword("Plant", "", dir_.path()));
     EXPECT_FALSE(CheckSystemPassword("Hall", "open sesame", dir_.path())) << "no such system";
     EXPECT_FALSE(CheckSystemPassword("../Plant", "open sesame", dir_.path() / "x"));
-    WriteText(SysPath("Plant"), "[config]\r\nsystem_name=Plant\r\n");
+    test::WriteText(SysPath("Plant"), "[config]\r\nsystem_name=Plant\r\n");
     EXPECT_FALSE(CheckSystemPassword("Plant", "open sesame", dir_.path())) << "no password line";
 }
 
 TEST_F(FolderTest, ScanSystemsListsFoldersHoldingTheirSystemFile) {
     fs::create_directories(dir_.path() / "Plant");
-    WriteText(dir_.path() / "Plant" / "Plant.sys", "[config]\r\nsystem_name=Plant\r\n");
+    test::WriteText(dir_.path() / "Plant" / "Plant.sys", "[config]\r\nsystem_name=Plant\r\n");
     fs::create_directories(dir_.path() / "Old");
-    WriteText(dir_.path() / "Old" / "Old.sys", "[config]\r\nsystem_name=Hall\r\n");
+    test::WriteText(dir_.path() / "Old" / "Old.sys", "[config]\r\nsystem_name=Hall\r\n");
     fs::create_directories(dir_.path() / "Empty");
     fs::create_directories(dir_.path() / "Evil");
-    WriteText(dir_.path() / "Evil" / "Evil.sys", "system_name=../../etc\r\n");
-    WriteText(dir_.path() / "Loose.sys", "system_name=Loose\r\n");
+    test::WriteText(dir_.path() / "Evil" / "Evil.sys", "system_name=../../etc\r\n");
+    test::WriteText(dir_.path() / "Loose.sys", "system_name=Loose\r\n");
     const auto systems = ScanSystems(dir_.path());
     ASSERT_EQ(systems.size(), 2u);
     EXPECT_EQ(systems.at("Plant"), dir_.path() / "Plant" / "Plant.sys");

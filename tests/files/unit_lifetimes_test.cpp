@@ -7,11 +7,11 @@
 
 #include "files/document.h"
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/model_names.h"
 #include "model/system.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::files {
 namespace {
@@ -43,7 +43,7 @@ struct Page : Observer {
 };
 
 TEST(UnitLifetimes, DocumentOperationsAnnounceDetachingThenTheNewSystem) {
-    TestFolder dir;
+    test::TempFolder dir;
     {
         VR6200System saved;
         saved.InsertUnit(1, kModelVR6200EX);
@@ -88,7 +88,7 @@ TEST(UnitLifetimes, DocumentOperationsAnnounceDetachingThenTheNewSystem) {
 }
 
 TEST(UnitLifetimes, InsertedUnitsStayConnectedBothWaysAfterSaveAndReopen) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System system;
     system.InsertUnit(1, kModelVR6200EX);
     system.InsertUnit(2, kModelVR6200EX);
@@ -133,7 +133,7 @@ TEST(UnitLifetimes, RemovedUnitLeavesNoReferenceInTheFilesAndFreesItsNumbers) {
 }
 
 TEST(UnitLifetimes, SavingTellsPrunedZonesAndDissolvedGroups) {
-    TestFolder dir;
+    test::TempFolder dir;
     VR6200System system;
     system.InsertUnit(1, kModelVR6200EX);
     Station* numbered = system.GetExchange(1)->GetStation(1);

@@ -10,7 +10,7 @@ namespace vr6200::http {
 namespace {
 
 using namespace std::string_literals;
-using testing::DiagnosticLog;
+using test::DiagnosticLog;
 using testing::ScriptedPrompt;
 using Answer = CredentialPrompt::Answer;
 
@@ -22,13 +22,13 @@ class CgiAgainstUnit : public ::testing::TestWithParam<sim::WebAuth> {
     void SetUp() override {
         auto units = sim::MakeWebUnits(2, kUnit, 80, "Office", kSecret);
         units[0].configuration = "[header]\r\nmodel=VR-6200EX\r\n";
-        sim_ = testing::StartSim(GetParam(), units);
+        sim_ = test::StartWebUnits(GetParam(), units);
         ASSERT_TRUE(sim_);
-        options_ = testing::LoopbackOptions(*sim_, log_);
+        options_ = test::LoopbackHttpOptions(*sim_, log_);
     }
     void TearDown() override {
         EXPECT_EQ(log_->All().find(kSecret), std::string::npos) << log_->All();
-        EXPECT_EQ(log_->All().find(testing::kDefaultPassword), std::string::npos);
+        EXPECT_EQ(log_->All().find(test::kDefaultPassword), std::string::npos);
     }
 
     int Get(const std::string& path, std::string& user, std::string& password) {
@@ -71,9 +71,9 @@ TEST_P(CgiAgainstUnit, GetWithGoodCredentialsSendsTheHeaderBlockAndReturnsTheBod
     EXPECT_EQ(
         std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.authorized; }),
         1);
-    EXPECT_EQ(testing::HeaderOf(last, "Accept"), "text/*");
-    EXPECT_EQ(testing::HeaderOf(last, "User-Agent"), "R-6200 software");
-    EXPECT_EQ(testing::HeaderOf(last, "Host"), kUnit);  // the unit's own address, not the mapping
+    EXPECT_EQ(test::HeaderOf(last, "Accept"), "text/*");
+    EXPECT_EQ(test::HeaderOf(last, "User-Agent"), "R-6200 software");
+    EXPECT_EQ(test::HeaderOf(last, "Host"), kUnit);  // the unit's own address, not the mapping
     EXPECT_EQ(sim_->Unit(1).requests.size(), 0u);
 }
 
@@ -98,15 +98,15 @@ TEST_P(CgiAgainstUnit, PostSendsTheBodyOnceByteExactWithItsZeroByte) {
         ASSERT_EQ(with_body.size(), 1u);
         const auto& sent = with_body[0];
         EXPECT_TRUE(sent.authorized);
-        std::string type = testing::HeaderOf(sent, "Content-Type");
+        std::string type = test::HeaderOf(sent, "Content-Type");
         ASSERT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u) << type;
         std::string boundary = type.substr(30);
         EXPECT_EQ(boundary.size(), 25u);
         std::string unused;
         EXPECT_EQ(sent.body, Cgi::BuildBody({{"access", "APP"}, {"file", file}},
                                             PostEncoding::Multipart, boundary, unused));
-        EXPECT_EQ(testing::HeaderOf(sent, "Content-Length"), std::to_string(sent.body.size()));
-        EXPECT_EQ(testing::HeaderOf(sent, "Expect"), "<none>");
+        EXPECT_EQ(test::HeaderOf(sent, "Content-Length"), std::to_string(sent.body.size()));
+        EXPECT_EQ(test::HeaderOf(sent, "Expect"), "<none>");
         EXPECT_EQ(sim_->Unit(0).configuration, file);
     }
 }
@@ -120,8 +120,7 @@ TEST_P(CgiAgainstUnit, UrlEncodedPostCarriesTheClockFields) {
     auto requests = RequestsTo("/time.cgi");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().body, "t_yy=Dec%2F05%2F2026&t_hh=09&t_mm=05\0"s);
-    EXPECT_EQ(testing::HeaderOf(requests.back(), "Content-Type"),
-              "application/x-www-form-urlencoded");
+    EXPECT_EQ(test::HeaderOf(requests.back(), "Content-Type"), "application/x-www-form-urlencoded");
     auto state = sim_->Unit(0);
     EXPECT_EQ(state.clock_date, "Dec/05/2026");
     EXPECT_EQ(state.clock_hour, "09");
@@ -140,11 +139,11 @@ TEST_P(CgiAgainstUnit, RefusedCredentialsFallBackToTheDefaultsThenThePrompt) {
     const Case cases[] = {
         {"defaults",
          "VR-6200",
-         testing::kDefaultPassword,
+         test::kDefaultPassword,
          {},
          1,
          "VR-6200",
-         testing::kDefaultPassword,
+         test::kDefaultPassword,
          0},
         {"second prompt",
          "Other",
@@ -160,7 +159,7 @@ TEST_P(CgiAgainstUnit, RefusedCredentialsFallBackToTheDefaultsThenThePrompt) {
          {{Answer::Cancel, "", ""}},
          0,
          "VR-6200",
-         testing::kDefaultPassword,
+         test::kDefaultPassword,
          1},
         {"prompt fails",
          "Other",
@@ -168,7 +167,7 @@ TEST_P(CgiAgainstUnit, RefusedCredentialsFallBackToTheDefaultsThenThePrompt) {
          {{Answer::Failed, "", ""}},
          0,
          "VR-6200",
-         testing::kDefaultPassword,
+         test::kDefaultPassword,
          1},
         {"four refusals",
          "Other",
@@ -193,9 +192,9 @@ TEST_P(CgiAgainstUnit, RefusedCredentialsFallBackToTheDefaultsThenThePrompt) {
 }
 
 TEST_P(CgiAgainstUnit, PostFallsBackToo) {
-    sim_->SetCredentials(0, "VR-6200", testing::kDefaultPassword);
+    sim_->SetCredentials(0, "VR-6200", test::kDefaultPassword);
     std::string file = "[header]\r\n[system]\r\nsystem_name=VR-6200\r\npasswd=" +
-                       EncodePassword("VR-6200", testing::kDefaultPassword) + "\r\n";
+                       EncodePassword("VR-6200", test::kDefaultPassword) + "\r\n";
     Cgi cgi(options_);
     std::string user = "Office", password = kSecret;
     ASSERT_EQ(cgi.Post(reply_, {{"access", "APP"}, {"file", file}}, kUnit, 80, user, password,
@@ -281,10 +280,10 @@ INSTANTIATE_TEST_SUITE_P(Auth, CgiAgainstUnit,
                          });
 
 TEST(CgiEndpoints, UnreachableUnitFailsWithinTheConnectTimeOut) {
-    auto sim = testing::StartSim(sim::WebAuth::Basic, sim::MakeWebUnits(1));
+    auto sim = test::StartWebUnits(sim::WebAuth::Basic, sim::MakeWebUnits(1));
     ASSERT_TRUE(sim);
     auto log = std::make_shared<DiagnosticLog>();
-    HttpOptions options = testing::LoopbackOptions(*sim, log);
+    HttpOptions options = test::LoopbackHttpOptions(*sim, log);
     // A loopback port nobody listens on: the simulator's own, after it stopped.
     int closed_port = sim->port();
     sim.reset();
@@ -296,7 +295,7 @@ TEST(CgiEndpoints, UnreachableUnitFailsWithinTheConnectTimeOut) {
 }
 
 TEST(CgiEndpoints, LoopbackOnlyRefusesEveryOtherDestinationBeforeConnecting) {
-    auto sim = testing::StartSim(sim::WebAuth::Basic, sim::MakeWebUnits(1, "192.168.1.11"));
+    auto sim = test::StartWebUnits(sim::WebAuth::Basic, sim::MakeWebUnits(1, "192.168.1.11"));
     ASSERT_TRUE(sim);
     std::string port = std::to_string(sim->port());
     // Destinations that would still reach this host if the guard let them
@@ -306,7 +305,7 @@ TEST(CgiEndpoints, LoopbackOnlyRefusesEveryOtherDestinationBeforeConnecting) {
     for (const std::string& rule : rules) {
         SCOPED_TRACE(rule);
         auto log = std::make_shared<DiagnosticLog>();
-        HttpOptions options = testing::LoopbackOptions(*sim, log);
+        HttpOptions options = test::LoopbackHttpOptions(*sim, log);
         options.connect_to = {*ParseConnectToRule(rule)};
         // The last rule does not match port 80: the unit's own address stays.
         Cgi cgi(options);

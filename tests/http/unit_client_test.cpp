@@ -2,8 +2,9 @@
 // against simulated units, with a stand-in password codec.
 #include <gtest/gtest.h>
 
+#include "http/cgi.h"
 #include "http/unit_client.h"
-#include "sim_fixture.h"
+#include "support/simulated_units.h"
 
 namespace vr6200::http {
 namespace {
@@ -32,7 +33,7 @@ class UnitClientTest : public ::testing::TestWithParam<sim::WebAuth> {
         sim_ = sim::WebSim::Start(options, sim::MakeWebUnits(1, "192.168.1.11", 80, "Office", "pw"),
                                   error);
         ASSERT_TRUE(sim_) << error;
-        HttpOptions http = testing::LoopbackOptions(*sim_, log_);
+        HttpOptions http = test::LoopbackHttpOptions(*sim_, log_);
         http.sleep = [this](std::chrono::milliseconds d) { pauses_.push_back(d); };
         client_ = std::make_unique<UnitClient>(http, kCodec);
     }
@@ -57,7 +58,7 @@ class UnitClientTest : public ::testing::TestWithParam<sim::WebAuth> {
 
     const UnitAddress unit_{"192.168.1.11", 80};
     std::unique_ptr<sim::WebSim> sim_;
-    std::shared_ptr<testing::DiagnosticLog> log_ = std::make_shared<testing::DiagnosticLog>();
+    std::shared_ptr<test::DiagnosticLog> log_ = std::make_shared<test::DiagnosticLog>();
     std::vector<std::chrono::milliseconds> pauses_;
     std::unique_ptr<UnitClient> client_;
 };
@@ -68,10 +69,10 @@ TEST_P(UnitClientTest, CheckConnectionHandsBackTheCredentialsThatWorked) {
     EXPECT_EQ(name, "Office");
     EXPECT_EQ(stored, FakeEncode("Office", "pw"));
 
-    sim_->SetCredentials(0, "VR-6200", testing::kDefaultPassword);
+    sim_->SetCredentials(0, "VR-6200", test::kDefaultPassword);
     EXPECT_EQ(client_->CheckConnection(unit_, name, stored), 1);
     EXPECT_EQ(name, "VR-6200");
-    EXPECT_EQ(stored, FakeEncode("VR-6200", testing::kDefaultPassword));
+    EXPECT_EQ(stored, FakeEncode("VR-6200", test::kDefaultPassword));
 
     sim_->SetCredentials(0, "Other", "x");
     std::string kept_name = name, kept_stored = stored;

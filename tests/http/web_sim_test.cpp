@@ -1,8 +1,9 @@
 // The simulated units' web side, driven through the CGI client.
 #include <gtest/gtest.h>
 
+#include "http/cgi.h"
 #include "model/password.h"
-#include "sim_fixture.h"
+#include "support/simulated_units.h"
 
 namespace vr6200::sim {
 namespace {
@@ -42,9 +43,9 @@ class WebSimUnits : public ::testing::Test {
         units[1].port = 8080;
         units[1].password = "pw2";
         units[1].configuration = "[header]\r\n[system]\r\nsystem_name=Office\r\npasswd=pw2\r\n";
-        sim_ = http::testing::StartSim(WebAuth::Digest, units);
+        sim_ = test::StartWebUnits(WebAuth::Digest, units);
         ASSERT_TRUE(sim_);
-        options_ = http::testing::LoopbackOptions(*sim_, log_);
+        options_ = test::LoopbackHttpOptions(*sim_, log_);
     }
 
     int Upload(const std::string& address, int port, std::string user, std::string password,
@@ -60,8 +61,7 @@ class WebSimUnits : public ::testing::Test {
     }
 
     std::unique_ptr<WebSim> sim_;
-    std::shared_ptr<http::testing::DiagnosticLog> log_ =
-        std::make_shared<http::testing::DiagnosticLog>();
+    std::shared_ptr<test::DiagnosticLog> log_ = std::make_shared<test::DiagnosticLog>();
     http::HttpOptions options_;
     std::string reply_;
 };
@@ -140,8 +140,8 @@ TEST(WebSimCodec, DecodesUploadedPasswordsThroughTheInjectedCodec) {
     std::string error;
     auto sim = WebSim::Start(options, MakeWebUnits(1, "192.168.1.11", 80, "A", "a"), error);
     ASSERT_TRUE(sim) << error;
-    auto log = std::make_shared<http::testing::DiagnosticLog>();
-    http::Cgi cgi(http::testing::LoopbackOptions(*sim, log));
+    auto log = std::make_shared<test::DiagnosticLog>();
+    http::Cgi cgi(test::LoopbackHttpOptions(*sim, log));
     std::string reply, user = "A", password = "a";
     ASSERT_EQ(
         cgi.Post(

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "pages/network_entry_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -208,14 +208,14 @@ TEST_F(CommPagesTest, TheSystemsNoticesDropThenRebuildBothMatrices) {
 }
 
 TEST_F(CommPagesTest, NewAndOpenWhileThePagesObserve) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    vr6200::test::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
     system_.SetSystemName("Plant");
     system_.GetExchange(3)->SetConnectable(1, 0);
-    const std::filesystem::path sys = files::SystemFilePath("Plant", folder.path().toStdString());
+    const std::filesystem::path sys = files::SystemFilePath("Plant", folder.string());
     ASSERT_TRUE(files::SaveSystem(system_, sys).ok);
 
-    files::R6200Doc document(system_, folder.path().toStdString());
+    files::R6200Doc document(system_, folder.string());
     ASSERT_TRUE(document.OnNewDocument());
     // Whatever a click does before the rebuild reaches no unit of the old content.
     Click(*network_->Grid(), 3, 1, true);

@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/exchange.h"
 #include "page_test.h"
 #include "pages/group_block_member_page.h"
@@ -12,6 +11,7 @@
 #include "pages/group_page.h"
 #include "pages/paging_page.h"
 #include "pages/remote_group_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(PageFilesTest, TicksOnEveryPageSurviveSaveAndReopen) {
     Toggle(*remote.Grid(), remote.RowOf(b), DlgRemoteGrp::ColumnOf(1));
     ASSERT_EQ(a->GetRemoteGroup()->GetMemberCount(), 2);
 
-    files::TestFolder dir;
+    vr6200::test::TempFolder dir;
     const fs::path first = dir.path() / "first" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*system, first).ok);
 
@@ -97,11 +97,11 @@ TEST_F(PageFilesTest, TicksOnEveryPageSurviveSaveAndReopen) {
 
     const fs::path second = dir.path() / "second" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*reopened, second).ok);
-    const auto names = files::ListFolder(first.parent_path());
-    EXPECT_EQ(names, files::ListFolder(second.parent_path()));
+    const auto names = vr6200::test::ListFolder(first.parent_path());
+    EXPECT_EQ(names, vr6200::test::ListFolder(second.parent_path()));
     for (const std::string& name : names) {
-        EXPECT_EQ(WithoutUpdateLine(files::ReadText(first.parent_path() / name)),
-                  WithoutUpdateLine(files::ReadText(second.parent_path() / name)))
+        EXPECT_EQ(WithoutUpdateLine(vr6200::test::ReadText(first.parent_path() / name)),
+                  WithoutUpdateLine(vr6200::test::ReadText(second.parent_path() / name)))
             << name;
     }
 }

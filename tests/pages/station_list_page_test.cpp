@@ -8,7 +8,6 @@
 
 #include "dialogs/dialog_runner.h"
 #include "files/system_file.h"
-#include "files/test_folder.h"
 #include "model/exchange.h"
 #include "model/station.h"
 #include "page_test.h"
@@ -16,6 +15,7 @@
 #include "pages/station_list_page.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -445,7 +445,7 @@ TEST_F(StationListTest, EditsSurviveTheFiles) {
     ASSERT_TRUE(PickType(2, QString::fromLatin1(kModelVR6250MS)));
     ASSERT_TRUE(test::TypeIntoCell(Grid(), 17, T::kColStaNo, "55"));
 
-    files::TestFolder dir;
+    vr6200::test::TempFolder dir;
     const std::filesystem::path first = dir.path() / "first" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*system, first).ok);
     auto reopened = std::make_unique<VR6200System>();
@@ -457,9 +457,9 @@ TEST_F(StationListTest, EditsSurviveTheFiles) {
     EXPECT_EQ(Cell(17, T::kColStaNo), "55");
     const std::filesystem::path second = dir.path() / "second" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*reopened, second).ok);
-    for (const std::string& name : files::ListFolder(first.parent_path())) {
-        std::string a = files::ReadText(first.parent_path() / name);
-        std::string b = files::ReadText(second.parent_path() / name);
+    for (const std::string& name : vr6200::test::ListFolder(first.parent_path())) {
+        std::string a = vr6200::test::ReadText(first.parent_path() / name);
+        std::string b = vr6200::test::ReadText(second.parent_path() / name);
         const auto drop_update = [](std::string& text) {
             const auto at = text.find("update=");
             if (at != std::string::npos) {

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <filesystem>
 
 #include "files/system_file.h"
@@ -17,6 +16,7 @@
 #include "pages/ip_station_page.h"
 #include "pages/station_config_page.h"
 #include "pages/station_pages.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -85,8 +85,8 @@ class StationPagesRoundTrip : public test::PageTest {
 };
 
 TEST_F(StationPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    vr6200::test::TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
     auto system =
         test::MakeSystem({kModelVR6200EX, kModelVR6200MI, kModelVR6700MS, kModelVR6760DS});
     Exchange* ex = system->GetExchange(1);
@@ -171,8 +171,7 @@ TEST_F(StationPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
               (std::vector<Station*>{ex->GetStation(4), system->GetExchange(3)->GetStation(1)}));
     ASSERT_NE(ex->GetStation(1)->GetDoorRemote(), nullptr);
 
-    const std::filesystem::path first =
-        std::filesystem::path(dir.path().toStdString()) / "first" / "Plant.sys";
+    const std::filesystem::path first = dir.path() / "first" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*system, first).ok);
     DlgStationConfig before;
     before.Attach(system.get());
@@ -191,8 +190,7 @@ TEST_F(StationPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
     EXPECT_TRUE(shown_after.contains("1:1/0/called_1=13*"));
     EXPECT_TRUE(shown_after.contains("1:3/1/master_station=14"));
 
-    const std::filesystem::path second =
-        std::filesystem::path(dir.path().toStdString()) / "second" / "Plant.sys";
+    const std::filesystem::path second = dir.path() / "second" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(reopened, second).ok);
     const QStringList names =
         QDir(QString::fromStdString(first.parent_path().string())).entryList(QDir::Files);

@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <QTemporaryDir>
-
 #include "files/document.h"
 #include "files/system_file.h"
 #include "model/exchange.h"
@@ -13,6 +11,7 @@
 #include "page_test.h"
 #include "pages/system_config_page.h"
 #include "pages/system_list_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -401,9 +400,9 @@ INSTANTIATE_TEST_SUITE_P(Reloads, SystemListReloadTest,
 
 // The document's own New, Open and Close, with the page open and observing.
 TEST_F(SystemListTest, FollowsTheDocumentThroughOpenNewAndClose) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::filesystem::path folder = dir.path().toStdString();
+    vr6200::test::TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::filesystem::path folder = dir.string();
     const std::filesystem::path plant = files::SystemFilePath("Plant", folder);
     {
         auto saved = test::MakeSystem({kModelVR6200EX, kModelVR6700MS, kModelVR6200MI});

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include "files/system_file.h"
 #include "model/exchange.h"
@@ -21,6 +20,7 @@
 #include "pages/mi_audio_page.h"
 #include "pages/mi_config_page.h"
 #include "pages/mi_contact_page.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::pages {
 namespace {
@@ -100,8 +100,8 @@ class UnitPagesRoundTrip : public test::PageTest {
 };
 
 TEST_F(UnitPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    vr6200::test::TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
     auto system = test::MakeSystem({kModelVR6200EX, kModelVR6200MI, kModelVR6200EX});
     {
         DlgExConfig ex;
@@ -155,8 +155,7 @@ TEST_F(UnitPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
     ASSERT_EQ(system->GetExchange(2)->GetContactOut(4)->GetOperationNumber(), "044");
     ASSERT_TRUE(boxes.Texts().empty());
 
-    const std::filesystem::path first =
-        std::filesystem::path(dir.path().toStdString()) / "first" / "Plant.sys";
+    const std::filesystem::path first = dir.path() / "first" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(*system, first).ok);
     DlgExConfig ex_before;
     DlgMiConfig mi_before;
@@ -176,8 +175,7 @@ TEST_F(UnitPagesRoundTrip, EditedValuesShowTheSameAfterSaveAndReopen) {
         EXPECT_EQ(shown_before[i], shown_after[i]);
     }
 
-    const std::filesystem::path second =
-        std::filesystem::path(dir.path().toStdString()) / "second" / "Plant.sys";
+    const std::filesystem::path second = dir.path() / "second" / "Plant.sys";
     ASSERT_TRUE(files::SaveSystem(reopened, second).ok);
     const QStringList names =
         QDir(QString::fromStdString(first.parent_path().string())).entryList(QDir::Files);

@@ -8,6 +8,7 @@
 #include "loopback_fixture.h"
 #include "scan/scan.h"
 #include "scripted_peer.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::scan::testing {
 namespace {
@@ -256,18 +257,10 @@ TEST_F(ScanOverLoopback, LoopbackGuardRefusesAnotherBindAddress) {
 
 // Export
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ScanExport : public LoopbackFixture {
   protected:
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() /
-        ("vr6200_scan_" + std::to_string(::getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv");
-    void TearDown() override { std::filesystem::remove(path_); }
+    vr6200::test::TempFolder folder_;
+    std::filesystem::path path_ = folder_ / "scan.csv";
 };
 
 const std::string kHeader =
@@ -276,7 +269,7 @@ const std::string kHeader =
 TEST_F(ScanExport, EmptyResultsGiveHeaderAndZeroByte) {
     Scan scan(reactor_, network_, FastTimings());
     ASSERT_TRUE(scan.ExportCsv(path_));
-    EXPECT_EQ(ReadFile(path_), kHeader + std::string(1, '\0'));
+    EXPECT_EQ(vr6200::test::ReadText(path_), kHeader + std::string(1, '\0'));
 }
 
 TEST_F(ScanExport, OneLinePerUnitWithAwkwardNamesQuoted) {
@@ -295,7 +288,7 @@ TEST_F(ScanExport, OneLinePerUnitWithAwkwardNamesQuoted) {
     // Changes made to the elements are exported, units of any type too.
     scan_->FindElement(FormatMacKey(other_type.mac))->web_port = 8080;
     ASSERT_TRUE(scan_->ExportCsv(path_));
-    EXPECT_EQ(ReadFile(path_),
+    EXPECT_EQ(vr6200::test::ReadText(path_),
               kHeader +
                   "00-11-22-33-44-AA,VR-6200EX,192.168.0.10,255.255.255.0,192.168.0.1,80,EX1\r\n" +
                   "00-1B-62-00-00-01,VR-6200MI,192.168.0.11,255.255.255.0,192.168.0.1,80,\"A,"

@@ -6,13 +6,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "files/full_system.h"
 #include "files/safe_save.h"
 #include "files/system_file.h"
 #include "model/model_names.h"
 #include "model/system.h"
 #include "settings/json_io.h"
 #include "settings/settings.h"
+#include "support/full_system.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::settings {
 namespace {
@@ -22,16 +23,6 @@ using ::testing::HasSubstr;
 
 class JsonTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vr6200-settings-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
     // Saves with the clock fixed; answers every file of the folder by name.
     std::map<std::string, std::string> Save(System& system, const std::string& folder) {
         files::SaveOptions options;
@@ -47,7 +38,8 @@ class JsonTest : public ::testing::Test {
         return contents;
     }
 
-    fs::path root_;
+    test::TempFolder folder_;
+    const fs::path& root_ = folder_.path();
 };
 
 TEST_F(JsonTest, ExportImportSaveGivesTheSameFilesOnAFullSystem) {

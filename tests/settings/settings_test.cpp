@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "files/full_system.h"
 #include "model/exchange.h"
 #include "model/model_names.h"
 #include "model/ports.h"
 #include "model/system.h"
 #include "net/ipv4.h"
 #include "settings/unit_network.h"
+#include "support/full_system.h"
 
 namespace vr6200::settings {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "files/full_system.h"
 #include "model/paging.h"
 #include "model/ports.h"
 #include "model/remote_group.h"
 #include "site/check.h"
 #include "site_fixture.h"
+#include "support/full_system.h"
 
 namespace vr6200::site {
 namespace {

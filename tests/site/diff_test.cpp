@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/full_system.h"
 #include "model/paging.h"
 #include "site/diff.h"
 #include "site_fixture.h"
+#include "support/full_system.h"
 
 namespace vr6200::site {
 namespace {

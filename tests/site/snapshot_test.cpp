@@ -14,9 +14,10 @@
 #include "files/exchange_file.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
-#include "http/sim_fixture.h"
 #include "site/snapshot.h"
 #include "site_fixture.h"
+#include "support/simulated_units.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::site {
 namespace {
@@ -47,30 +48,16 @@ int ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class Snapshots : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vr6200-site-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        workdir_ = pattern;
         testing::BuildSite(system_, 3);
         sys_path_ = files::SystemFilePath(testing::kSystemName, workdir_);
         files::SaveOptions options;
         options.clock = ClockTime;
         ASSERT_TRUE(files::SaveSystem(system_, sys_path_, options).ok);
     }
-    void TearDown() override {
-        sim_.reset();
-        std::error_code ignored;
-        fs::remove_all(workdir_, ignored);
-    }
+    void TearDown() override { sim_.reset(); }
 
     // One simulated unit per unit of the system, holding the unit's file as
     // it was before the test's edits.
@@ -87,9 +74,9 @@ class Snapshots : public ::testing::Test {
                 web.faults = faults[units.size()];
             units.push_back(web);
         }
-        sim_ = http::testing::StartSim(sim::WebAuth::Digest, std::move(units));
+        sim_ = test::StartWebUnits(sim::WebAuth::Digest, std::move(units));
         ASSERT_TRUE(sim_);
-        environment_.http = http::testing::LoopbackOptions(*sim_, log_);
+        environment_.http = test::LoopbackHttpOptions(*sim_, log_);
         environment_.http.stall_timeout = std::chrono::milliseconds(2000);
         environment_.local_time = ClockTime;
     }
@@ -109,20 +96,14 @@ class Snapshots : public ::testing::Test {
         return files;
     }
 
-    // Every file of the system folder and its snapshots, by path.
-    std::map<std::string, std::string> FolderContent() const {
-        std::map<std::string, std::string> content;
-        for (const auto& entry : fs::recursive_directory_iterator(sys_path_.parent_path()))
-            if (entry.is_regular_file())
-                content[entry.path().string()] = ReadFile(entry.path());
-        return content;
-    }
+    // Every file and folder of the system folder and its snapshots.
+    test::FileTree FolderContent() const { return test::ReadTree(sys_path_.parent_path()); }
 
-    fs::path workdir_;
+    test::TempFolder folder_;
+    const fs::path& workdir_ = folder_.path();
     fs::path sys_path_;
     VR6200System system_;
-    std::shared_ptr<http::testing::DiagnosticLog> log_ =
-        std::make_shared<http::testing::DiagnosticLog>();
+    std::shared_ptr<test::DiagnosticLog> log_ = std::make_shared<test::DiagnosticLog>();
     std::unique_ptr<sim::WebSim> sim_;
     http::TransferEnvironment environment_;
 };
@@ -135,7 +116,8 @@ TEST_F(Snapshots, SnapshotUploadRestoreBringsTheUnitsBackByteForByte) {
     ASSERT_TRUE(snapshot.Complete()) << snapshot.error;
     EXPECT_EQ(snapshot.name, "20261205-090507");
     for (int slot = 1; slot <= 3; ++slot)
-        EXPECT_EQ(ReadFile(snapshot.folder / files::ExchangeFileName(slot)), before[slot - 1]);
+        EXPECT_EQ(test::ReadText(snapshot.folder / files::ExchangeFileName(slot)),
+                  before[slot - 1]);
 
     // The edits go up; the check after the upload finds them on the units.
     ASSERT_TRUE(system_.GetExchange(1)->SetExName("HALL"));
@@ -256,7 +238,7 @@ TEST_F(Snapshots, RestoreRefusesWhatItCannotDoAndSendsNothing) {
     // A copy that names another system.
     const fs::path other = snapshot.folder.parent_path() / "other";
     fs::copy(snapshot.folder, other);
-    std::string manifest = ReadFile(other / kSnapshotManifest);
+    std::string manifest = test::ReadText(other / kSnapshotManifest);
     manifest.replace(manifest.find("system_name=Plant"), 17, "system_name=Yard");
     std::ofstream(other / kSnapshotManifest, std::ios::binary) << manifest;
 
@@ -293,8 +275,9 @@ TEST_F(Snapshots, RestoreSendsTheSystemsCurrentCredentials) {
     // holds now (as after a password change).
     const fs::path file = snapshot.folder / "001.cfg";
     const std::string old_stored = EncodePassword(testing::kSystemName, "old-password");
-    const std::string edited = WithCredentials(ReadFile(file), testing::kSystemName, old_stored);
-    ASSERT_NE(edited, ReadFile(file));
+    const std::string edited =
+        WithCredentials(test::ReadText(file), testing::kSystemName, old_stored);
+    ASSERT_NE(edited, test::ReadText(file));
     std::ofstream(file, std::ios::binary) << edited;
 
     const RestoreResult restore =

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "../sim_fixture.h"
+#include "http/cgi.h"
 #include "http/transfer_run.h"
+#include "support/simulated_units.h"
 
 #include <mutex>
 
@@ -67,12 +68,11 @@ class TransferRun : public ::testing::Test {
         options.decode_password = FakeDecode;
         auto units = sim::MakeWebUnits(3, "192.168.1.11", 80, "Office", "pw");
         units[1].system_name = "VR-6200";
-        units[1].password = testing::kDefaultPassword;
+        units[1].password = test::kDefaultPassword;
         units[2].faults.drop_connection = true;
-        std::string error;
-        sim_ = sim::WebSim::Start(options, units, error);
-        ASSERT_TRUE(sim_) << error;
-        context_.http = testing::LoopbackOptions(*sim_, log_);
+        sim_ = test::StartWebUnits(options, units);
+        ASSERT_TRUE(sim_);
+        context_.http = test::LoopbackHttpOptions(*sim_, log_);
         context_.codec = {FakeDecode, FakeEncode};
         context_.pump = [this] { ++pumps_; };
         context_.failures_mutex = &syng_ob_;
@@ -83,13 +83,13 @@ class TransferRun : public ::testing::Test {
     }
     void TearDown() override {
         EXPECT_EQ(log_->All().find("pw"), std::string::npos);
-        EXPECT_EQ(log_->All().find(testing::kDefaultPassword), std::string::npos);
+        EXPECT_EQ(log_->All().find(test::kDefaultPassword), std::string::npos);
     }
 
     static constexpr const char* kUnreachable = "\nEX-3 (id=3 ,192.168.1.13): broke off its reply";
 
     std::unique_ptr<sim::WebSim> sim_;
-    std::shared_ptr<testing::DiagnosticLog> log_ = std::make_shared<testing::DiagnosticLog>();
+    std::shared_ptr<test::DiagnosticLog> log_ = std::make_shared<test::DiagnosticLog>();
     TransferContext context_;
     std::mutex syng_ob_;
     std::vector<std::unique_ptr<FakeUnit>> fakes_;
@@ -176,7 +176,7 @@ TEST_F(TransferRun, StationPasswordRunResetsAndHandsOverTheSystemsCredentials) {
 TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentialsOnlyWhenAsked) {
     for (size_t i = 0; i < 2; ++i) {
         std::string name = i == 0 ? "Office" : "VR-6200";
-        std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
+        std::string pw = i == 0 ? "pw" : test::kDefaultPassword;
         UnitClient client(context_.http, context_.codec);
         ASSERT_EQ(client.UploadWith({"192.168.1.1" + std::to_string(i + 1), 80}, name,
                                     FakeEncode(name, pw), "[ex]\r\nname=unit" + std::to_string(i)),
@@ -224,7 +224,7 @@ TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentialsOnlyWhe
 TEST_F(TransferRun, DownloadRefusesBodiesTheCheckRefusesAndSlotsNamedTwice) {
     for (size_t i = 0; i < 2; ++i) {
         std::string name = i == 0 ? "Office" : "VR-6200";
-        std::string pw = i == 0 ? "pw" : testing::kDefaultPassword;
+        std::string pw = i == 0 ? "pw" : test::kDefaultPassword;
         UnitClient client(context_.http, context_.codec);
         ASSERT_EQ(client.UploadWith({"192.168.1.1" + std::to_string(i + 1), 80}, name,
                                     FakeEncode(name, pw), "[ex]\r\nname=same"),

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "files/exchange_file.h"
-#include "files/full_system.h"
 #include "http/exchange_transfer.h"
 #include "http/sim_fixture.h"
 #include "model/exchange.h"
@@ -25,11 +24,12 @@
 #include "model/password.h"
 #include "model/system.h"
 #include "sim/web/web_sim.h"
+#include "support/full_system.h"
 
 namespace vr6200::http {
 namespace {
 
-using testing::DiagnosticLog;
+using test::DiagnosticLog;
 using testing::ScriptedPrompt;
 
 constexpr char kSystemName[] = "Plant";
@@ -115,9 +115,9 @@ class SystemTransfer : public ::testing::Test {
     }
 
     void StartUnits(std::vector<sim::WebUnit> units, sim::WebAuth auth = sim::WebAuth::Digest) {
-        sim_ = testing::StartSim(auth, std::move(units));
+        sim_ = test::StartWebUnits(auth, std::move(units));
         ASSERT_TRUE(sim_);
-        environment_.http = testing::LoopbackOptions(*sim_, log_);
+        environment_.http = test::LoopbackHttpOptions(*sim_, log_);
         // Room for slow runs (ThreadSanitizer, a loaded machine); the stalled
         // unit below waits longer than this.
         environment_.http.stall_timeout = kStallTimeout;

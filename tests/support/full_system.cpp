@@ -1,4 +1,4 @@
-#include "files/full_system.h"
+#include "support/full_system.h"
 
 #include <algorithm>
 #include <string>
