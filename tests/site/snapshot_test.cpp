@@ -14,6 +14,7 @@
 #include "files/exchange_file.h"
 #include "files/system_file.h"
 #include "http/exchange_transfer.h"
+#include "http/sim_fixture.h"
 #include "site/snapshot.h"
 #include "site_fixture.h"
 #include "support/simulated_units.h"
@@ -305,7 +306,7 @@ TEST_F(Snapshots, SnapshotAndReadBackLeaveAUnitsOtherCredentialsAlone) {
         const char* password;
         std::vector<Reply> typed;
     } cases[] = {
-        {"the defaults", "VR-6200", http::testing::kDefaultPassword, {}},
+        {"the defaults", "VR-6200", test::kDefaultPassword, {}},
         {"typed",
          "Other",
          "typed",

@@ -213,7 +213,7 @@ TEST_F(TransferRun, DownloadFetchesEveryUnitAtOnceAndHandsOverCredentialsOnlyWhe
         EXPECT_EQ(second.system_name, c.name_after);
         EXPECT_EQ(second.resets, c.resets_after);
         if (c.credentials == UnitCredentials::kLeaveAsFound) {
-            EXPECT_EQ(second.password, testing::kDefaultPassword);
+            EXPECT_EQ(second.password, test::kDefaultPassword);
             // Nothing but reading: no write of any kind reached the unit.
             for (size_t r = requests_before; r < second.requests.size(); ++r)
                 EXPECT_NE(second.requests[r].path, "/file_upload.cgi");
