@@ -36,8 +36,8 @@ class FakeDocument : public SystemDocument {
         title.clear();
         return true;
     }
-    bool OpenSystem(const std::string& name, const std::string& path) override {
-        calls.push_back("open " + name + " " + path);
+    bool OpenSystem(const std::string& name, const std::string& password) override {
+        calls.push_back("open " + name + " " + password);
         if (open_succeeds) {
             title = name;
         }
@@ -153,7 +153,7 @@ TEST_F(ShellTest, KnownSystemNeedsItsPasswordAndIsRememberedOnExit) {
     EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid password."}));
     EXPECT_EQ(boxes_.Shown()[0].caption, kAppCaption);
     EXPECT_EQ(document_.calls, (std::vector<std::string>{"check Plant wrong", "check Plant 1234",
-                                                         "open Plant Plant/Plant.sys"}));
+                                                         "open Plant 1234"}));
     EXPECT_EQ(shell.CurrentSystemName(), "Plant");
     shell.ExitInstance();
     EXPECT_EQ(IniName(), "Plant");
