@@ -109,22 +109,22 @@ SaveResult SaveSystem(files::R6200Doc& document, bool save_as, const SaveQuestio
     // Saving would drop the units of files that were not applied; only the
     // user's word moves them aside (asked before the name, so that a No
     // asks nothing more).
-    const bool ask_force = !document.unapplied().empty() && !document.ForceSave();
-    if (ask_force) {
+    bool forced = false;
+    if (!document.unapplied().empty() && !document.ForceSave()) {
         const Note question{Severity::kWarning, files::UnappliedQuestion(document.unapplied())};
         if (!questions.force || !questions.force(question)) {
             result.status = SaveStatus::kUnappliedFiles;
             result.message = {Severity::kWarning, files::UnappliedRefusal(document.unapplied())};
             return result;
         }
-        result.forced = true;
+        forced = true;
     }
     struct ForceScope {
         files::R6200Doc& document;
         bool before;
         ~ForceScope() { document.SetForceSave(before); }
     } force_scope{document, document.ForceSave()};
-    if (result.forced) {
+    if (forced) {
         document.SetForceSave(true);
     }
     const Scoped<std::function<bool(const std::string&)>> replace(document.confirm_replace,
@@ -133,6 +133,7 @@ SaveResult SaveSystem(files::R6200Doc& document, bool save_as, const SaveQuestio
     const std::filesystem::path path = save_as ? std::filesystem::path() : document.GetPathName();
     if (document.DoSave(path, true, dialog)) {
         result.path = document.GetPathName();
+        result.forced = forced;
         return result;
     }
     const files::SaveOutcome& outcome = document.last_save();

@@ -362,7 +362,7 @@ TEST_F(ShellViewsTest, OpenOffersToSaveAndCancelKeepsEverything) {
     boxes_.Answer(MsgAnswer::No);
     AnswerSystemQuestion("", "Plant", {"1234"});
     view->OpenAction()->trigger();
-    EXPECT_EQ(document_.calls.back(), "open Plant Plant/Plant.sys");
+    EXPECT_EQ(document_.calls.back(), "open Plant 1234");
     EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
     EXPECT_EQ(replaced, 1);
 
