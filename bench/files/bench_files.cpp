@@ -68,7 +68,7 @@ void WriteEach(const fs::path& folder, const std::vector<File>& files, bool flus
 // costs beyond the disk itself.
 class NoFlushOps : public FileOps {
   public:
-    bool FlushWritten(const std::vector<fs::path>&, std::string&) override { return true; }
+    bool FlushWritten(const std::vector<fs::path>&, messages::Text&) override { return true; }
     void SyncFolder(const fs::path&) override {}
 };
 

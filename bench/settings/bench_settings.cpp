@@ -43,7 +43,7 @@ double MedianMs(int repetitions, Work&& work) {
 
 class NoFlushOps : public files::FileOps {
   public:
-    bool FlushWritten(const std::vector<fs::path>&, std::string&) override { return true; }
+    bool FlushWritten(const std::vector<fs::path>&, messages::Text&) override { return true; }
     void SyncFolder(const fs::path&) override {}
 };
 

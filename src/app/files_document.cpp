@@ -1,39 +1,57 @@
 #include "app/files_document.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include "dialogs/dlg_save.h"
 #include "dialogs/message_box.h"
+#include "dialogs/message_text.h"
 #include "files/system_file.h"
 #include "model/system.h"
 
 namespace vr6200::app {
 
-QString FileMessagesText(const std::vector<files::FileMessage>& messages) {
-    QStringList lines;
-    for (const files::FileMessage& message : messages) {
-        QString line = QObject::tr(files::FileMessageTemplate(message.id));
-        for (const std::string& argument : message.args) {
-            line = line.arg(FromLatin1(argument));
-        }
-        lines << line;
-    }
-    return lines.join('\n');
+namespace {
+
+// Another system's name: its files go only on the user's word (No is the
+// default answer).
+bool AskReplace(QWidget* parent, const std::string& name) {
+    MessageRequest request;
+    request.text = QObject::tr("The system %1 already exists.\nDo you want to replace it?")
+                       .arg(FromLatin1(name));
+    request.icon = MsgIcon::Warning;
+    request.buttons = MsgButtons::YesNo;
+    request.default_no = true;
+    return Messages().Show(parent, request) == MsgAnswer::Yes;
 }
 
+// Unit files that were not applied: saving over them only on the user's
+// word (No is the default answer).
+bool AskForce(QWidget* parent, const commands::Note& question) {
+    MessageRequest request;
+    request.text = MessageText(question.text);
+    request.icon = IconOf(question.severity);
+    request.buttons = MsgButtons::YesNo;
+    request.default_no = true;
+    return Messages().Show(parent, request) == MsgAnswer::Yes;
+}
+
+}  // namespace
+
 FilesSystemDocument::FilesSystemDocument(System& system) : system_(system), document_(system) {
-    // Another system's name: its files go only on the user's word (No is
-    // the default answer).
-    document_.confirm_replace = [this](const std::string& name) {
-        MessageRequest request;
-        request.text = QObject::tr("The system %1 already exists.\nDo you want to replace it?")
-                           .arg(FromLatin1(name));
-        request.icon = MsgIcon::Warning;
-        request.buttons = MsgButtons::YesNo;
-        request.default_no = true;
-        return Messages().Show(dialog_parent_, request) == MsgAnswer::Yes;
+    // The saves of the runs (an upload of a new system) ask the same.
+    document_.confirm_replace = [](const std::string& name) {
+        return AskReplace(QApplication::activeWindow(), name);
     };
+}
+
+commands::SaveQuestions FilesSystemDocument::Questions(QWidget* parent) {
+    commands::SaveQuestions questions;
+    questions.name = [parent](System& system) { return QtSaveDialog(parent).Run(system); };
+    questions.force = [parent](const commands::Note& question) {
+        return AskForce(parent, question);
+    };
+    questions.replace = [parent](const std::string& name) { return AskReplace(parent, name); };
+    return questions;
 }
 
 bool FilesSystemDocument::CheckSystemPassword(const std::string& name, const std::string& typed) {
@@ -41,43 +59,24 @@ bool FilesSystemDocument::CheckSystemPassword(const std::string& name, const std
 }
 
 bool FilesSystemDocument::NewSystem() {
-    return document_.OnNewDocument();
+    return commands::NewSystem(document_).status == commands::NewStatus::kCreated;
 }
 
-bool FilesSystemDocument::OpenSystem(const std::string&, const std::string& sys_path) {
-    const bool opened = document_.OnOpenDocument(sys_path);
-    if (opened) {
-        ReportOpenProblems(QApplication::activeWindow());
+bool FilesSystemDocument::OpenSystem(const std::string& name, const std::string& password) {
+    const commands::OpenResult opened =
+        commands::OpenSystem(document_, name, [&password] { return password; });
+    if (opened.status == commands::OpenStatus::kOpenedWithProblems) {
+        ShowNote(QApplication::activeWindow(), opened.problems);
     }
-    return opened;
-}
-
-void FilesSystemDocument::ReportOpenProblems(QWidget* parent) {
-    const files::LoadOutcome& load = document_.last_load();
-    QStringList parts;
-    if (!load.not_applied.empty()) {
-        parts << QObject::tr(files::kUnappliedHeader) + "\n" + FileMessagesText(load.not_applied);
-    }
-    if (!load.refused_values.empty()) {
-        parts << FileMessagesText(load.refused_values);
-    }
-    if (!parts.empty()) {
-        ShowMessage(parent, parts.join("\n\n"), MsgIcon::Warning);
-    }
+    return opened.Opened();
 }
 
 bool FilesSystemDocument::ConfirmForcedSave(QWidget* parent) {
     if (document_.unapplied().empty()) {
         return false;
     }
-    MessageRequest request;
-    request.text = QObject::tr(files::kUnappliedHeader) + "\n" +
-                   FileMessagesText(document_.unapplied()) + "\n\n" +
-                   QObject::tr(files::kUnappliedQuestion);
-    request.icon = MsgIcon::Warning;
-    request.buttons = MsgButtons::YesNo;
-    request.default_no = true;
-    if (Messages().Show(parent, request) != MsgAnswer::Yes) {
+    if (!AskForce(parent, {commands::Severity::kWarning,
+                           files::UnappliedQuestion(document_.unapplied())})) {
         return false;
     }
     document_.SetForceSave(true);
@@ -85,33 +84,22 @@ bool FilesSystemDocument::ConfirmForcedSave(QWidget* parent) {
 }
 
 bool FilesSystemDocument::SaveSystem(QWidget* parent, bool save_as) {
-    QtSaveDialog dialog(parent);
-    dialog_parent_ = parent;
-    const std::filesystem::path path = save_as ? std::filesystem::path() : document_.GetPathName();
-    bool saved = document_.DoSave(path, true, dialog);
-    if (!saved && document_.last_save().status == files::SaveStatus::kUnappliedFiles &&
-        ConfirmForcedSave(parent)) {
-        saved = document_.DoSave(path, true, dialog);
-    }
-    document_.SetForceSave(false);
-    dialog_parent_ = nullptr;
-    if (saved) {
-        return true;
-    }
-    if (document_.last_save().status != files::SaveStatus::kUnappliedFiles) {
-        ReportSaveFailure(parent);
+    const commands::SaveResult saved = commands::SaveSystem(document_, save_as, Questions(parent));
+    switch (saved.status) {
+        case commands::SaveStatus::kSaved:
+            return true;
+        case commands::SaveStatus::kFailed:
+        case commands::SaveStatus::kBadName:
+            ShowMessage(parent,
+                        MessageText({messages::MessageId::kSaveFailed, {}, {saved.message.text}}),
+                        MsgIcon::Warning);
+            return false;
+        case commands::SaveStatus::kCancelled:
+        case commands::SaveStatus::kUnappliedFiles:  // the user said No
+        case commands::SaveStatus::kReplaceRefused:  // likewise
+            break;
     }
     return false;
-}
-
-void FilesSystemDocument::ReportSaveFailure(QWidget* parent) {
-    // A cancelled name dialog leaves no error behind.
-    if (!document_.last_save().ok && !document_.last_save().error.empty()) {
-        ShowMessage(parent,
-                    QObject::tr("The settings file could not be saved.\n%1")
-                        .arg(QString::fromLocal8Bit(document_.last_save().error)),
-                    MsgIcon::Warning);
-    }
 }
 
 std::string FilesSystemDocument::Title() const {

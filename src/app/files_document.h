@@ -1,25 +1,17 @@
-// The document of the desktop program over the files layer: one System,
-// opened from and saved to its folder of the working folder.
+// The document of the desktop program over the command layer's document
+// operations: one System, opened from and saved to its folder of the working
+// folder. It asks the questions the operations need and shows their results.
 #pragma once
 
-#include <functional>
-
 #include "app/system_document.h"
+#include "commands/systems.h"
 #include "files/document.h"
-#include "files/file_report.h"
-
-#include <QString>
-#include <vector>
 
 namespace vr6200 {
 class System;
 }
 
 namespace vr6200::app {
-
-// The messages as the user reads them: each template translated, then its
-// arguments filled in; one a line.
-QString FileMessagesText(const std::vector<files::FileMessage>& messages);
 
 class FilesSystemDocument : public SystemDocument {
   public:
@@ -29,7 +21,8 @@ class FilesSystemDocument : public SystemDocument {
 
     bool CheckSystemPassword(const std::string& name, const std::string& typed) override;
     bool NewSystem() override;
-    bool OpenSystem(const std::string& name, const std::string& sys_path) override;
+    // Shows what the load did not apply or refused, if anything.
+    bool OpenSystem(const std::string& name, const std::string& password) override;
     // With `save_as`, or for a system never saved, asks for the name through
     // DlgSave. A save that fails says why in a message box.
     bool SaveSystem(QWidget* parent, bool save_as) override;
@@ -43,14 +36,12 @@ class FilesSystemDocument : public SystemDocument {
     void CloseViews() override { document_.OnCloseDocument(); }
     void OpenViews() override { document_.AnnounceSystem(); }
 
-    // Shows the failure of the last save, if it failed with a reason.
-    void ReportSaveFailure(QWidget* parent);
-    // When unit files of the opened system were not applied: shows them and
-    // asks whether to save all the same (they are then moved aside). Yes
-    // lets the next saves of the document go ahead.
+    // The questions a save asks, with `parent` as their window.
+    commands::SaveQuestions Questions(QWidget* parent);
+    // For the runs' saves: when unit files of the opened system were not
+    // applied, shows them and asks whether to save all the same (they are
+    // then moved aside). Yes lets the next saves of the document go ahead.
     bool ConfirmForcedSave(QWidget* parent);
-    // One message listing what the last open did not apply or refused.
-    void ReportOpenProblems(QWidget* parent);
 
     files::R6200Doc& Document() { return document_; }
     System& GetSystem() { return system_; }
@@ -58,7 +49,6 @@ class FilesSystemDocument : public SystemDocument {
   private:
     System& system_;
     files::R6200Doc document_;
-    QWidget* dialog_parent_ = nullptr;  // of the replace question during a save
 };
 
 }  // namespace vr6200::app

@@ -128,9 +128,14 @@ bool R6200App::AskSystem(std::string& name) {
     DlgCertification dialog(
         names, current_name_,
         [this](const std::string& system, const std::string& typed) {
-            return document_.CheckSystemPassword(system, typed);
+            const bool right = document_.CheckSystemPassword(system, typed);
+            if (right) {
+                password_ = typed;
+            }
+            return right;
         },
         frame_ ? frame_.get() : nullptr);
+    password_.clear();
     if (RunDialog(dialog) != QDialog::Accepted) {
         return false;
     }
@@ -147,8 +152,9 @@ bool R6200App::LoadSystem(const std::string& name) {
     bool opened = false;
     {
         DlgMsg loading(tr("Loading File..."), frame_ ? frame_.get() : nullptr);
-        opened = document_.OpenSystem(name, known->second);
+        opened = document_.OpenSystem(name, password_);
     }
+    password_.clear();
     current_name_ = opened ? name : std::string();
     return opened;
 }

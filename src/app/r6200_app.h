@@ -109,9 +109,11 @@ class R6200App : public QObject {
     void SystemReplaced();
 
   private:
-    // Shows DlgCertification; false on Cancel. `name` gets the chosen system.
+    // Shows DlgCertification; false on Cancel. `name` gets the chosen system,
+    // password_ the password it accepted for it.
     bool AskSystem(std::string& name);
-    // Opens the known system or starts a new one; updates the current name.
+    // Opens the known system with that password or starts a new one;
+    // updates the current name.
     bool LoadSystem(const std::string& name);
     void CreateFrame();
 
@@ -119,6 +121,7 @@ class R6200App : public QObject {
     SystemDocument& document_;
     SystemMap systems_;
     std::string current_name_;
+    std::string password_;  // accepted by the system question, until the open
     std::string error_;
     bool in_workdir_ = false;
     int change_marks_suspended_ = 0;

@@ -19,9 +19,10 @@ class SystemDocument {
     virtual bool CheckSystemPassword(const std::string& name, const std::string& typed) = 0;
     // A fresh, unsaved system.
     virtual bool NewSystem() = 0;
-    // Reads the system file (path relative to the working folder) and the
-    // configuration files of its folder.
-    virtual bool OpenSystem(const std::string& name, const std::string& sys_path) = 0;
+    // Opens the known system `name` of the working folder with the password
+    // the user gave for it: its system file, then the configuration files of
+    // its folder.
+    virtual bool OpenSystem(const std::string& name, const std::string& password) = 0;
     // Saves the system: under its own name, or through the save dialog for a
     // new system or when `save_as` is set. False when cancelled or failed.
     virtual bool SaveSystem(QWidget* parent, bool save_as) = 0;

@@ -7,6 +7,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/system_session.h"
+#include "commands/systems.h"
 #include "files/safe_save.h"
 #include "files/system_file.h"
 #include "model/password.h"
@@ -76,12 +77,8 @@ class SetCommand : public Command {
             context.Error(refusal->path + ": " + refusal->message);
             return kExitBadInput;
         }
-        files::R6200Doc& document = session.Document();
-        if (!document.OnSaveDocument(document.GetPathName())) {
-            context.Error(document.last_save().error);
-            return document.last_save().status == files::SaveStatus::kUnappliedFiles
-                       ? kExitBadInput
-                       : kExitUnitFailed;
+        if (const int status = session.Save(); status != kExitOk) {
+            return status;
         }
         if (context.Json()) {
             Json result = Json::object();
@@ -233,9 +230,12 @@ class ImportCommand : public Command {
             context.Error(*refused);
             return kExitBadInput;
         }
-        const files::SaveOutcome saved = files::SaveSystem(system, sys_path);
-        if (!saved.ok) {
-            context.Error(saved.error);
+        // Saved as a named system of the working folder, as any other save.
+        files::R6200Doc document(system, workdir);
+        document.SetPathName(sys_path);
+        const commands::SaveResult saved = commands::SaveSystem(document, false, {});
+        if (saved.status != commands::SaveStatus::kSaved) {
+            context.Error(messages::English(saved.message.text));
             return kExitUnitFailed;
         }
         if (context.Json()) {

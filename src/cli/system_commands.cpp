@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/system_session.h"
+#include "commands/systems.h"
 #include "files/config_text.h"
 #include "files/document.h"
 #include "files/exchange_file.h"
@@ -32,40 +33,31 @@ std::string UnitKind(const Exchange& unit) {
     return "";
 }
 
-// The save dialog on the command line: the name and the two passwords come
-// from the command line or the terminal, and its messages go to stderr.
-// A name that would replace an existing system is refused.
-class CliSaveDialog : public files::SaveDialog {
-  public:
-    CliSaveDialog(Context& context, std::string name, std::string password, std::string again)
-        : context_(context),
-          name_(std::move(name)),
-          password_(std::move(password)),
-          again_(std::move(again)) {}
-
-    std::optional<Answer> Run(System& system) override {
-        const files::SaveDialogCheck check =
-            files::CheckSaveDialog(system, name_, password_, again_);
-        for (const files::UserMessage& message : check.messages) {
-            context_.Message(message.text);
-        }
-        if (!check.close_with_ok) {
-            return std::nullopt;
-        }
-        if (std::filesystem::exists(
-                files::SystemFilePath(check.shown_system_name, context_.Options().workdir))) {
-            context_.Error("system " + check.shown_system_name + " already exists");
-            return std::nullopt;
-        }
-        return Answer{check.shown_system_name, password_};
+// The save dialog on the command line: the name comes from the command line,
+// the password and its reentry from the options or the terminal, and its
+// messages go to stderr. A name that would replace an existing system is
+// refused.
+std::optional<files::SaveDialog::Answer> AskNewName(Context& context, const std::string& name,
+                                                    System& system) {
+    const auto passwords = context.NewSystemPassword();
+    if (!passwords) {
+        return std::nullopt;
     }
-
-  private:
-    Context& context_;
-    std::string name_;
-    std::string password_;
-    std::string again_;
-};
+    const files::SaveDialogCheck check =
+        files::CheckSaveDialog(system, name, passwords->first, passwords->second);
+    for (const files::UserMessage& message : check.messages) {
+        context.Message(messages::English(message.text));
+    }
+    if (!check.close_with_ok) {
+        return std::nullopt;
+    }
+    if (std::filesystem::exists(
+            files::SystemFilePath(check.shown_system_name, context.Options().workdir))) {
+        context.Error("system " + check.shown_system_name + " already exists");
+        return std::nullopt;
+    }
+    return files::SaveDialog::Answer{check.shown_system_name, passwords->first};
+}
 
 class SystemsCommand : public Command {
   public:
@@ -121,12 +113,8 @@ class NewCommand : public Command {
             context.Message(message);
             return kExitBadInput;
         }
-        const auto passwords = context.NewSystemPassword();
-        if (!passwords) {
-            return kExitBadInput;
-        }
         files::R6200Doc document(system, context.Options().workdir);
-        document.OnNewDocument();
+        commands::NewSystem(document);
         // As the count fields of the equipment page add them: behind the last
         // unit, one kind after the other.
         const std::pair<int, const char*> kinds[] = {
@@ -148,17 +136,14 @@ class NewCommand : public Command {
                 return kExitBadInput;
             }
         }
-        CliSaveDialog dialog(context, name_, passwords->first, passwords->second);
-        if (!document.DoSave({}, true, dialog)) {
-            if (document.last_save().status == files::SaveStatus::kReplaceRefused) {
-                context.Error("the folder " + name_ + " holds the files of another system");
-                return kExitBadInput;
+        commands::SaveQuestions questions;
+        questions.name = [&](System& named) { return AskNewName(context, name_, named); };
+        const commands::SaveResult saved = commands::SaveSystem(document, true, questions);
+        if (saved.status != commands::SaveStatus::kSaved) {
+            if (!saved.message.text.empty()) {
+                context.Error(messages::English(saved.message.text));
             }
-            if (!document.last_save().error.empty()) {
-                context.Error(document.last_save().error);
-                return document.GetPathName().empty() ? kExitBadInput : kExitUnitFailed;
-            }
-            return kExitBadInput;
+            return saved.status == commands::SaveStatus::kFailed ? kExitUnitFailed : kExitBadInput;
         }
         const std::string path =
             document.GetPathName().lexically_relative(context.Options().workdir).string();

@@ -12,7 +12,7 @@ SystemSession::SystemSession(Context& context)
 int SystemSession::Open(const std::string& name) {
     const commands::OpenResult opened = commands::OpenSystem(
         document_, name, [this] { return context_.SystemPassword("Password: "); });
-    if (opened.status != commands::OpenStatus::kOpened) {
+    if (!opened.Opened()) {
         const std::string text = messages::English(opened.message.text);
         if (opened.message.severity == commands::Severity::kError) {
             context_.Error(text);
@@ -21,11 +21,20 @@ int SystemSession::Open(const std::string& name) {
         }
         return kExitBadInput;
     }
-    for (const std::string& problem : document_.last_load().problems) {
-        context_.Error(problem);
+    for (const messages::Text& finding : opened.findings) {
+        context_.Error(messages::English(finding));
     }
     document_.SetForceSave(context_.Options().force);
     return kExitOk;
+}
+
+int SystemSession::Save() {
+    const commands::SaveResult saved = commands::SaveSystem(document_, false, {});
+    if (saved.status == commands::SaveStatus::kSaved) {
+        return kExitOk;
+    }
+    context_.Error(messages::English(saved.message.text));
+    return saved.status == commands::SaveStatus::kFailed ? kExitUnitFailed : kExitBadInput;
 }
 
 }  // namespace vr6200::cli

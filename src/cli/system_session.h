@@ -9,7 +9,8 @@
 namespace vr6200::cli {
 
 // A stored system opened for one command: known in the working folder, its
-// password checked before anything is read.
+// password checked before anything is read; the command layer's open and
+// save with the command line's answers.
 class SystemSession {
   public:
     explicit SystemSession(Context& context);
@@ -17,6 +18,10 @@ class SystemSession {
     // kExitOk, or kExitBadInput (with a message) for an unknown system, a
     // wrong password or a system file that cannot be read.
     int Open(const std::string& name);
+    // Saves the system under its name: kExitOk; kExitBadInput (with the
+    // message) when it is refused (unit files not applied and no --force),
+    // kExitUnitFailed when the file system failed (the old files stay).
+    int Save();
 
     System& GetSystem() { return system_; }
     files::R6200Doc& Document() { return document_; }

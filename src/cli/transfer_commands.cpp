@@ -227,7 +227,7 @@ int Report(Context& context, System& system, const commands::RunResult& result) 
             context.Message(note_text);
         } else if (note.caption != messages::MessageId::kNone) {
             context.Error(messages::English({note.caption, {}}) + ": " + note_text);
-        } else if (note.text.id == messages::MessageId::kPlain &&
+        } else if (note.text.id != messages::MessageId::kDownloadIncomplete &&
                    result.status == commands::RunStatus::kSaveFailed) {
             context.Error("cannot save the system: " + note_text);
         } else {

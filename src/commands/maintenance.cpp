@@ -26,10 +26,6 @@ Note Warning(messages::Text text) {
     return {Severity::kWarning, std::move(text)};
 }
 
-Note PlainWarning(std::string text) {
-    return Warning({MessageId::kPlain, {std::move(text)}});
-}
-
 // Saves the system as N/N.sys under its current name; the views are updated
 // by the document after a successful save. A failed save says why.
 bool SaveUnderName(files::R6200Doc& document, const std::string& name, RunResult& result) {
@@ -43,7 +39,7 @@ bool SaveUnderName(files::R6200Doc& document, const std::string& name, RunResult
     }
     if (document.DoSave(files::SystemFilePath(name, document.working_dir()), true, no_dialog))
         return true;
-    result.notes.push_back(PlainWarning(document.last_save().error));
+    result.notes.push_back(Warning(document.last_save().error));
     return false;
 }
 
@@ -130,7 +126,7 @@ DialogCheck CheckSystemPasswordTab(System& system, std::string_view system_name,
         check.messages.push_back({message.icon == files::UserMessage::Icon::kInformation
                                       ? Severity::kInformation
                                       : Severity::kWarning,
-                                  {MessageId::kPlain, {message.text}}});
+                                  message.text});
     }
     return check;
 }
@@ -144,7 +140,7 @@ DialogCheck CheckStationPasswordTab(System& system, std::string_view old_passwor
         return check;
     }
     if (new_password != new_password_again) {
-        check.messages.push_back(PlainWarning(files::kMessagePasswordsDiffer));
+        check.messages.push_back(Warning({MessageId::kPasswordsDiffer, {}}));
         return check;
     }
     if (!system.SetStationPassword(std::string(new_password))) {
@@ -174,8 +170,7 @@ PasswordChangeResult ChangePasswords(files::R6200Doc& document, const PasswordVa
         system.SetPassword(before.stored_password);
         system.SetStationPassword(before.station_password);
         result.status = RunStatus::kUnappliedFiles;
-        result.message = PlainWarning(files::FileMessageList(document.unapplied()) + "\n" +
-                                      files::kUnappliedRefusal);
+        result.message = Warning(files::UnappliedRefusal(document.unapplied()));
         return result;
     }
 

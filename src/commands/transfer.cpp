@@ -95,10 +95,6 @@ Note Warning(messages::Text text) {
     return {Severity::kWarning, std::move(text)};
 }
 
-Note Plain(Severity severity, const std::string& text) {
-    return {severity, {MessageId::kPlain, {text}}};
-}
-
 // The checks and the save before an upload or download; nothing (go on) or
 // the result that ends the operation.
 std::optional<RunResult> Prepare(files::R6200Doc& document, files::SaveDialog& dialog,
@@ -128,11 +124,8 @@ std::optional<RunResult> Prepare(files::R6200Doc& document, files::SaveDialog& d
         stopped.status =
             control.confirm_forced_save ? RunStatus::kCancelled : RunStatus::kUnappliedFiles;
         if (!control.confirm_forced_save) {
-            stopped.message = {
-                Severity::kWarning,
-                {MessageId::kPlain,
-                 {files::FileMessageList(document.unapplied()) + "\n" + files::kUnappliedRefusal}},
-                title};
+            stopped.message = {Severity::kWarning, files::UnappliedRefusal(document.unapplied()),
+                               title};
         }
         return stopped;
     }
@@ -143,12 +136,10 @@ std::optional<RunResult> Prepare(files::R6200Doc& document, files::SaveDialog& d
                 stopped.status = RunStatus::kCancelled;
             } else if (document.last_save().status == files::SaveStatus::kUnappliedFiles) {
                 stopped.status = RunStatus::kUnappliedFiles;
-                stopped.message = {
-                    Severity::kWarning, {MessageId::kPlain, {document.last_save().error}}, title};
+                stopped.message = {Severity::kWarning, document.last_save().error, title};
             } else {
                 stopped.status = RunStatus::kSaveFailed;
-                stopped.message = {
-                    Severity::kWarning, {MessageId::kPlain, {document.last_save().error}}, title};
+                stopped.message = {Severity::kWarning, document.last_save().error, title};
             }
             return stopped;
         }
@@ -412,7 +403,7 @@ DownloadResult Download(files::R6200Doc& document, files::SaveDialog& dialog,
     } no_dialog;
     if (!document.DoSave(document.GetPathName(), true, no_dialog)) {
         result.status = RunStatus::kSaveFailed;
-        result.notes.push_back(Plain(Severity::kError, document.last_save().error));
+        result.notes.push_back({Severity::kError, document.last_save().error});
         result.notes.back().caption = MessageId::kNone;
         return result;
     }

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_runner.h"
 #include "dialogs/message_box.h"
+#include "dialogs/message_text.h"
 
 namespace vr6200::app {
 
@@ -51,7 +52,7 @@ void DlgSave::accept() {
                                ToLatin1(password_again_->text()));
     name_->setText(FromLatin1(check.shown_system_name));
     for (const files::UserMessage& message : check.messages) {
-        ShowMessage(this, tr(message.text.c_str()),
+        ShowMessage(this, MessageText(message.text),
                     message.icon == files::UserMessage::Icon::kInformation ? MsgIcon::Information
                                                                            : MsgIcon::Warning);
     }

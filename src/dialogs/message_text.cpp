@@ -7,19 +7,33 @@
 
 namespace vr6200::app {
 
-QString MessageText(const messages::Text& text) {
+namespace {
+
+QString OwnText(const messages::Text& text) {
     if (text.id == messages::MessageId::kPlain) {
         return text.args.empty() ? QString() : QObject::tr(text.args.front().c_str());
     }
+    if (text.id == messages::MessageId::kNone) {
+        return QString();
+    }
     QString pattern =
         QCoreApplication::translate(messages::kContext, messages::EnglishText(text.id));
-    std::vector<std::string> args = text.args;
     // Fill() works on the bytes; the translation may hold any character, so
     // the placeholders are replaced in the QString.
-    for (size_t i = 0; i < args.size() && i < 9; ++i) {
-        pattern.replace(QStringLiteral("%") + QString::number(i + 1), FromLatin1(args[i]));
+    for (size_t i = 0; i < text.args.size() && i < 9; ++i) {
+        pattern.replace(QStringLiteral("%") + QString::number(i + 1), FromLatin1(text.args[i]));
     }
     return pattern;
+}
+
+}  // namespace
+
+QString MessageText(const messages::Text& text) {
+    QString out = OwnText(text);
+    for (const messages::Text& line : text.lines) {
+        out += QLatin1Char('\n') + MessageText(line);
+    }
+    return out;
 }
 
 QString MessageText(messages::MessageId id) {

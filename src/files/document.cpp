@@ -24,10 +24,10 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string WithForbiddenCharacters() {
-    std::string text = kMessageBadSystemName;
-    text.replace(text.find("%1"), 2, kSystemNameForbiddenCharacters);
-    return text;
+using messages::MessageId;
+
+messages::Text WithForbiddenCharacters() {
+    return {MessageId::kBadSystemName, {kSystemNameForbiddenCharacters}};
 }
 
 }  // namespace
@@ -38,11 +38,13 @@ SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
     const std::string name(Trim(system_name));
     check.shown_system_name = name;
     if (name != system_name) {
-        check.messages.push_back({UserMessage::Icon::kInformation, kMessageNameTrimmed});
+        check.messages.push_back(
+            {UserMessage::Icon::kInformation, messages::Text{MessageId::kNameTrimmed, {}}});
     }
     const std::string stored = EncodePassword(name, password);
     if (password != password_again) {
-        check.messages.push_back({UserMessage::Icon::kWarning, kMessagePasswordsDiffer});
+        check.messages.push_back(
+            {UserMessage::Icon::kWarning, messages::Text{MessageId::kPasswordsDiffer, {}}});
         return check;
     }
     const std::string previous_name = system.GetSystemName();
@@ -53,7 +55,8 @@ SaveDialogCheck CheckSaveDialog(System& system, std::string_view system_name,
         return check;
     }
     if (!system.SetPassword(stored)) {
-        check.messages.push_back({UserMessage::Icon::kWarning, kMessageBadPassword});
+        check.messages.push_back(
+            {UserMessage::Icon::kWarning, messages::Text{MessageId::kBadPassword, {}}});
         system.SetSystemName(previous_name);
         return check;
     }
@@ -121,7 +124,7 @@ bool R6200Doc::OnSaveDocument(const fs::path& path) {
             // after it would send the other units a system without them.
             last_save_.ok = false;
             last_save_.status = SaveStatus::kUnappliedFiles;
-            last_save_.error = FileMessageList(last_load_.not_applied) + "\n" + kUnappliedRefusal;
+            last_save_.error = UnappliedRefusal(last_load_.not_applied);
             return false;
         }
         if (same_folder) {
@@ -161,6 +164,8 @@ bool R6200Doc::HoldsAnotherSystem(const fs::path& target) const {
 }
 
 bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
+    // A cancelled name dialog leaves no failure of an earlier save behind.
+    last_save_ = {};
     fs::path target = path;
     if (target.empty()) {
         const std::string previous_name = system_.GetSystemName();
@@ -171,8 +176,7 @@ bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
         }
         const std::string& name = answer->system_name;
         if (!IsUsableSystemName(name)) {
-            last_save_ = {false, "The system name cannot be a folder name: " + name,
-                          SaveStatus::kFailed};
+            last_save_ = {false, {MessageId::kNameNotFolder, {name}}, SaveStatus::kBadName};
             return false;
         }
         target = SystemFilePath(name, working_dir_);
@@ -180,7 +184,7 @@ bool R6200Doc::DoSave(const fs::path& path, bool replace, SaveDialog& dialog) {
             // The name stays with the other system; this one keeps its own.
             system_.SetSystemName(previous_name);
             system_.SetPassword(previous_password);
-            last_save_ = {false, "", SaveStatus::kReplaceRefused};
+            last_save_ = {false, {}, SaveStatus::kReplaceRefused};
             return false;
         }
         SetPathName(target);

@@ -21,21 +21,14 @@ class System;
 namespace vr6200::files {
 
 inline constexpr const char* kMessageCaption = messages::kCaption;
-inline constexpr char kMessageNameTrimmed[] = QT_TRANSLATE_NOOP(
-    "vr6200::app::DlgSave", "Leading and trailing white-spaces was removed from system name. ");
-inline constexpr char kMessagePasswordsDiffer[] =
-    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter the same password twice.");
-inline constexpr char kMessageBadSystemName[] =
-    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter using up to 15 characters. (except %1)");
-inline constexpr char kMessageBadPassword[] =
-    QT_TRANSLATE_NOOP("vr6200::app::DlgSave", "Enter using up to 15 characters.");
+// The characters a system name cannot hold, as kBadSystemName names them.
 inline constexpr char kSystemNameForbiddenCharacters[] = "\\/:,;*?\"<>|";
 
 // A message box to show: caption kMessageCaption, the icon, the text.
 struct UserMessage {
     enum class Icon { kInformation, kWarning };
     Icon icon = Icon::kWarning;
-    std::string text;
+    messages::Text text;
 };
 
 // --- the save dialog's checks ---------------------------------------------------

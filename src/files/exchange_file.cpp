@@ -612,27 +612,27 @@ std::optional<FileMessage> CheckExchangeFile(System& system, std::string_view na
     const std::string file(name);
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     if (std::all_of(text.begin(), text.end(), blank)) {
-        return FileMessage{FileMessageId::kEmpty, {file}};
+        return FileMessage{messages::MessageId::kFileEmpty, {file}};
     }
     // Single-byte text in any code page holds no NUL byte; binary data
     // nearly always does.
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
-        return FileMessage{FileMessageId::kBinary, {file}};
+        return FileMessage{messages::MessageId::kFileBinary, {file}};
     }
     const ParsedConfig parsed = ParsedConfig::Cut(FirstSectionText(text, "[system]"));
     const auto entries = parsed.Section("[system]");
     if (entries.empty()) {
-        return FileMessage{FileMessageId::kNoSystemSection, {file}};
+        return FileMessage{messages::MessageId::kFileNoSystemSection, {file}};
     }
     const ConfigEntry& entry = entries.front().entry;
     const std::string id(entry.Find("ex_id").value_or(""));
     const auto number = NumberIn(id, 1, system.GetMaxExchange());
     if (!number) {
-        return FileMessage{FileMessageId::kBadUnitNumber, {file, id}};
+        return FileMessage{messages::MessageId::kFileBadUnitNumber, {file, id}};
     }
     const std::string type(entry.Find("ex_type").value_or(""));
     if (type == kModelNone || !system.GetExManager().IsRegistered(type)) {
-        return FileMessage{FileMessageId::kUnknownUnitType, {file, type}};
+        return FileMessage{messages::MessageId::kFileUnknownUnitType, {file, type}};
     }
     slot = *number;
     return std::nullopt;

@@ -16,13 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Describe(const fs::path& path, std::string_view what, int error_number) {
-    std::string text(what);
-    text += ' ';
-    text += path.string();
-    text += ": ";
-    text += std::strerror(error_number);
-    return text;
+using messages::MessageId;
+
+// A failed call on `path`: the message `what` with the path and the
+// system's reason.
+messages::Text Describe(const fs::path& path, MessageId what, int error_number) {
+    return {what, {path.string(), std::strerror(error_number)}};
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -48,22 +47,22 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // A copy of the regular file `from` as the new file `to`, with its mode, on
 // the disk before it returns.
-bool CopyFile(const fs::path& from, const fs::path& to, std::string& error) {
+bool CopyFile(const fs::path& from, const fs::path& to, messages::Text& error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) {
-        error = Describe(from, "Cannot read", errno);
+        error = Describe(from, MessageId::kCannotReadFile, errno);
         return false;
     }
     struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "Cannot copy " + from.string() + ": not a regular file";
+        error = {MessageId::kCannotCopyIrregular, {from.string()}};
         ::close(in);
         return false;
     }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            info.st_mode & 07777);
     if (out < 0) {
-        error = Describe(to, "Cannot create", errno);
+        error = Describe(to, MessageId::kCannotCreate, errno);
         ::close(in);
         return false;
     }
@@ -75,7 +74,7 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::string& error) {
             continue;
         }
         if (got < 0) {
-            error = Describe(from, "Cannot read", errno);
+            error = Describe(from, MessageId::kCannotReadFile, errno);
             ok = false;
             break;
         }
@@ -83,18 +82,18 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::string& error) {
             break;
         }
         if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)))) {
-            error = Describe(to, "Cannot write", errno);
+            error = Describe(to, MessageId::kCannotWrite, errno);
             ok = false;
             break;
         }
     }
     if (ok && (::fchmod(out, info.st_mode & 07777) != 0 || ::fdatasync(out) != 0)) {
-        error = Describe(to, "Cannot write", errno);
+        error = Describe(to, MessageId::kCannotWrite, errno);
         ok = false;
     }
     ::close(in);
     if (::close(out) != 0 && ok) {
-        error = Describe(to, "Cannot close", errno);
+        error = Describe(to, MessageId::kCannotClose, errno);
         ok = false;
     }
     if (!ok) {
@@ -139,39 +138,39 @@ constexpr std::string_view kPreviousSuffix = ".previous";
 
 }  // namespace
 
-bool FileOps::WriteFile(const fs::path& path, std::string_view bytes, std::string& error) {
+bool FileOps::WriteFile(const fs::path& path, std::string_view bytes, messages::Text& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = Describe(path, "Cannot create", errno);
+        error = Describe(path, MessageId::kCannotCreate, errno);
         return false;
     }
     if (!WriteAll(fd, bytes)) {
-        error = Describe(path, "Cannot write", errno);
+        error = Describe(path, MessageId::kCannotWrite, errno);
         ::close(fd);
         return false;
     }
     if (::close(fd) != 0) {
-        error = Describe(path, "Cannot close", errno);
+        error = Describe(path, MessageId::kCannotClose, errno);
         return false;
     }
     return true;
 }
 
-bool FileOps::SetMode(const fs::path& path, mode_t mode, std::string& error) {
+bool FileOps::SetMode(const fs::path& path, mode_t mode, messages::Text& error) {
     if (::chmod(path.c_str(), mode) != 0) {
-        error = Describe(path, "Cannot set the mode of", errno);
+        error = Describe(path, MessageId::kCannotSetMode, errno);
         return false;
     }
     return true;
 }
 
-bool FileOps::FlushWritten(const std::vector<fs::path>& paths, std::string& error) {
+bool FileOps::FlushWritten(const std::vector<fs::path>& paths, messages::Text& error) {
     std::vector<int> fds;
     bool flushed = true;
     for (const fs::path& path : paths) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            error = Describe(path, "Cannot flush", errno);
+            error = Describe(path, MessageId::kCannotFlush, errno);
             flushed = false;
             break;
         }
@@ -181,7 +180,7 @@ bool FileOps::FlushWritten(const std::vector<fs::path>& paths, std::string& erro
     }
     for (size_t i = 0; i < fds.size(); ++i) {
         if (flushed && ::fdatasync(fds[i]) != 0) {
-            error = Describe(paths[i], "Cannot flush", errno);
+            error = Describe(paths[i], MessageId::kCannotFlush, errno);
             flushed = false;
         }
         ::close(fds[i]);
@@ -189,20 +188,20 @@ bool FileOps::FlushWritten(const std::vector<fs::path>& paths, std::string& erro
     return flushed;
 }
 
-bool FileOps::MakeFolder(const fs::path& path, mode_t mode, std::string& error) {
+bool FileOps::MakeFolder(const fs::path& path, mode_t mode, messages::Text& error) {
     if (::mkdir(path.c_str(), mode) != 0) {
-        error = Describe(path, "Cannot create the folder", errno);
+        error = Describe(path, MessageId::kCannotCreateFolder, errno);
         return false;
     }
     // mkdir applies the umask; the folder keeps the mode it replaces.
     if (::chmod(path.c_str(), mode) != 0) {
-        error = Describe(path, "Cannot set the mode of", errno);
+        error = Describe(path, MessageId::kCannotSetMode, errno);
         return false;
     }
     return true;
 }
 
-bool FileOps::Link(const fs::path& from, const fs::path& to, std::string& error) {
+bool FileOps::Link(const fs::path& from, const fs::path& to, messages::Text& error) {
     // linkat without AT_SYMLINK_FOLLOW links a symbolic link itself.
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
         return true;
@@ -212,42 +211,42 @@ bool FileOps::Link(const fs::path& from, const fs::path& to, std::string& error)
         link_error == EOPNOTSUPP || link_error == ENOSYS) {
         return CopyFile(from, to, error);  // a file system without hard links
     }
-    error = Describe(from, "Cannot carry over", link_error);
+    error = Describe(from, MessageId::kCannotCarryOver, link_error);
     return false;
 }
 
-bool FileOps::Rename(const fs::path& from, const fs::path& to, std::string& error) {
+bool FileOps::Rename(const fs::path& from, const fs::path& to, messages::Text& error) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        error = Describe(to, "Cannot replace", errno);
+        error = Describe(to, MessageId::kCannotReplace, errno);
         return false;
     }
     return true;
 }
 
 bool FileOps::Exchange(const fs::path& a, const fs::path& b, bool& unsupported,
-                       std::string& error) {
+                       messages::Text& error) {
     unsupported = false;
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
         return true;
     }
     unsupported = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-    error = Describe(b, "Cannot replace", errno);
+    error = Describe(b, MessageId::kCannotReplace, errno);
     return false;
 }
 
-bool FileOps::Remove(const fs::path& path, std::string& error) {
+bool FileOps::Remove(const fs::path& path, messages::Text& error) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        error = Describe(path, "Cannot delete", errno);
+        error = Describe(path, MessageId::kCannotDelete, errno);
         return false;
     }
     return true;
 }
 
-bool FileOps::RemoveTree(const fs::path& path, std::string& error) {
+bool FileOps::RemoveTree(const fs::path& path, messages::Text& error) {
     std::error_code ec;
     fs::remove_all(path, ec);
     if (ec) {
-        error = "Cannot delete " + path.string() + ": " + ec.message();
+        error = {MessageId::kCannotDelete, {path.string(), ec.message()}};
         return false;
     }
     return true;
@@ -288,7 +287,7 @@ void RecoverFolder(const fs::path& folder, FileOps& ops) {
     // The previous folder exists only from the moment the new one was
     // complete: the new one wins when it is still there.
     const fs::path staging = StagingFolder(folder);
-    std::string ignored;
+    messages::Text ignored;
     if (!(IsFolder(staging) && ops.Rename(staging, folder, ignored))) {
         ops.Rename(previous, folder, ignored);
     }
@@ -382,7 +381,7 @@ class StagingBuilder {
             }
         }
         if (ec) {
-            error = "Cannot list " + from.string() + ": " + ec.message();
+            error = {MessageId::kCannotList, {from.string(), ec.message()}};
             return false;
         }
         for (const std::string& name : aside) {
@@ -395,7 +394,7 @@ class StagingBuilder {
 
     std::vector<fs::path> written;
     std::vector<fs::path> folders;
-    std::string error;
+    messages::Text error;
 
   private:
     bool Carry(const fs::path& from, const fs::path& to) {
@@ -436,7 +435,7 @@ class StagingBuilder {
 SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::string>& names,
                                const RenderFile& render, const FolderRules& rules, FileOps& ops) {
     SaveOutcome outcome;
-    const auto fail = [&outcome](std::string error) {
+    const auto fail = [&outcome](messages::Text error) {
         outcome.ok = false;
         outcome.status = SaveStatus::kFailed;
         outcome.error = std::move(error);
@@ -448,7 +447,7 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
         // A system folder kept elsewhere: the folder it leads to changes.
         target = fs::canonical(target, ec);
         if (ec) {
-            return fail("Cannot save into " + folder.string() + ": " + ec.message());
+            return fail({MessageId::kCannotSaveInto, {folder.string(), ec.message()}});
         }
     }
     const fs::path staging = StagingFolder(target);
@@ -457,14 +456,14 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            return fail("Cannot create the folder " + parent.string() + ": " + ec.message());
+            return fail({MessageId::kCannotCreateFolder, {parent.string(), ec.message()}});
         }
     }
 
     // 0. What an interrupted save left: the folder back under its name, the
     //    hidden folders gone.
     RecoverFolder(target, ops);
-    std::string error;
+    messages::Text error;
     for (const fs::path& stale : {staging, previous}) {
         if (Exists(stale) && !ops.RemoveTree(stale, error)) {
             return fail(error);
@@ -474,13 +473,13 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
     const std::optional<mode_t> folder_mode = ModeOf(target, target_is_folder);
     const bool replacing = folder_mode.has_value();
     if (replacing && !target_is_folder) {
-        return fail("Cannot save into " + target.string() + ": not a folder");
+        return fail({MessageId::kCannotSaveIntoFile, {target.string()}});
     }
 
     // 1. The new folder, complete and on the disk. Nothing in place has
     //    changed yet, so a failure here only needs the staging folder gone.
     const auto drop_staging = [&] {
-        std::string ignored;
+        messages::Text ignored;
         ops.RemoveTree(staging, ignored);
     };
     if (!ops.MakeFolder(staging, folder_mode.value_or(0755), error)) {
@@ -530,7 +529,7 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
         return fail(error);
     }
     if (!ops.Rename(staging, target, error)) {
-        std::string ignored;
+        messages::Text ignored;
         ops.Rename(previous, target, ignored);
         drop_staging();
         ops.SyncFolder(parent);
@@ -541,23 +540,23 @@ SaveOutcome ReplaceFolderFiles(const fs::path& folder, const std::vector<std::st
     return outcome;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& error,
+std::optional<std::string> ReadWholeFile(const fs::path& path, messages::Text& error,
                                          size_t max_bytes) {
     // Not blocking: opening a pipe would otherwise wait for a writer before
     // the check below could refuse it. Reads of a regular file never block.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = Describe(path, "Cannot open", errno);
+        error = Describe(path, MessageId::kCannotOpen, errno);
         return std::nullopt;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "Cannot read " + path.string() + ": not a regular file";
+        error = {MessageId::kCannotReadIrregular, {path.string()}};
         ::close(fd);
         return std::nullopt;
     }
     if (static_cast<unsigned long long>(info.st_size) > max_bytes) {
-        error = "Cannot read " + path.string() + ": file too large";
+        error = {MessageId::kCannotReadTooLarge, {path.string()}};
         ::close(fd);
         return std::nullopt;
     }
@@ -568,7 +567,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& erro
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > max_bytes) {
-                error = "Cannot read " + path.string() + ": file too large";
+                error = {MessageId::kCannotReadTooLarge, {path.string()}};
                 ::close(fd);
                 return std::nullopt;
             }
@@ -579,7 +578,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& erro
             if (errno == EINTR) {
                 continue;
             }
-            error = Describe(path, "Cannot read", errno);
+            error = Describe(path, MessageId::kCannotReadFile, errno);
             ::close(fd);
             return std::nullopt;
         }
@@ -590,6 +589,16 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& erro
     }
     ::close(fd);
     bytes.resize(filled);
+    return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& error,
+                                         size_t max_bytes) {
+    messages::Text text;
+    std::optional<std::string> bytes = ReadWholeFile(path, text, max_bytes);
+    if (!bytes) {
+        error = messages::English(text);
+    }
     return bytes;
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/messages.h"
+
 namespace vr6200::files {
 
 // The file-system calls a save makes. Tests derive from it to inject failures
@@ -29,29 +31,30 @@ class FileOps {
     // followed), writes all bytes and closes the file. On failure fills
     // `error` and returns false.
     virtual bool WriteFile(const std::filesystem::path& path, std::string_view bytes,
-                           std::string& error);
+                           messages::Text& error);
     // Gives the file at `path` the permission bits `mode`.
-    virtual bool SetMode(const std::filesystem::path& path, mode_t mode, std::string& error);
+    virtual bool SetMode(const std::filesystem::path& path, mode_t mode, messages::Text& error);
     // Flushes the written files to the disk. Write-back of all of them is
     // started before waiting for any, so a save of 80 units waits about as
     // long as for its largest file, not for 80 disk round trips in a row.
-    virtual bool FlushWritten(const std::vector<std::filesystem::path>& paths, std::string& error);
+    virtual bool FlushWritten(const std::vector<std::filesystem::path>& paths,
+                              messages::Text& error);
     // Creates the folder `path`, which must not exist yet.
-    virtual bool MakeFolder(const std::filesystem::path& path, mode_t mode, std::string& error);
+    virtual bool MakeFolder(const std::filesystem::path& path, mode_t mode, messages::Text& error);
     // Makes `to` (not existing yet) another name of the entry `from` (not a
     // folder): a hard link; where the file system has none, a flushed copy.
     virtual bool Link(const std::filesystem::path& from, const std::filesystem::path& to,
-                      std::string& error);
+                      messages::Text& error);
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::string& error);
+                        messages::Text& error);
     // Swaps two folders in one atomic step. When the file system cannot,
     // returns false with `unsupported` set and nothing changed.
     virtual bool Exchange(const std::filesystem::path& a, const std::filesystem::path& b,
-                          bool& unsupported, std::string& error);
+                          bool& unsupported, messages::Text& error);
     // Deletes a file.
-    virtual bool Remove(const std::filesystem::path& path, std::string& error);
+    virtual bool Remove(const std::filesystem::path& path, messages::Text& error);
     // Deletes a folder with everything in it (links inside are not followed).
-    virtual bool RemoveTree(const std::filesystem::path& path, std::string& error);
+    virtual bool RemoveTree(const std::filesystem::path& path, messages::Text& error);
     // Makes renames and deletions in the folder durable (best effort).
     virtual void SyncFolder(const std::filesystem::path& folder);
 };
@@ -70,11 +73,12 @@ enum class SaveStatus {
     kFailed,          // a file-system call failed; `error` says which
     kUnappliedFiles,  // refused: files of the system were not applied when it was opened
     kReplaceRefused,  // refused: the name belongs to another system and no replace was given
+    kBadName,         // refused: the name given can be no folder of the working folder
 };
 
 struct SaveOutcome {
     bool ok = true;
-    std::string error;  // for the user when !ok
+    messages::Text error;  // for the user when !ok (the system's reasons as arguments)
     SaveStatus status = SaveStatus::kSaved;
 };
 
@@ -123,6 +127,9 @@ bool IsTemporaryName(std::string_view name);
 
 // Reads a whole file; nothing when it cannot be opened or read, or when it is
 // larger than `max_bytes` (no settings file comes near that size).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, messages::Text& error,
+                                         size_t max_bytes = 64u << 20);
+// The same with the error in English.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error,
                                          size_t max_bytes = 64u << 20);
 

@@ -155,10 +155,10 @@ void CheckMulticastStartPort(System& system, LoadOutcome& outcome) {
         return;
     }
     system.SetMulticastStartPort(0);  // the default
-    outcome.refused_values.push_back({FileMessageId::kMulticastPortOutOfRange,
+    outcome.refused_values.push_back({messages::MessageId::kFileMulticastPortOutOfRange,
                                       {std::to_string(start), std::to_string(highest),
                                        std::to_string(system.GetMulticastStartPort())}});
-    outcome.problems.push_back(FileMessageText(outcome.refused_values.back()));
+    outcome.problems.push_back(outcome.refused_values.back());
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
     if (!sys_path.parent_path().empty()) {
         RecoverFolder(sys_path.parent_path(), SystemFileOps());
     }
-    std::string error;
+    messages::Text error;
     if (auto text = ReadWholeFile(sys_path, error)) {
         ReadSystemFile(system, *text);
         outcome.system_file_read = true;
@@ -192,7 +192,8 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
         }
     }
     if (ec) {
-        outcome.problems.push_back("Cannot list " + folder.string() + ": " + ec.message());
+        outcome.problems.push_back(
+            {messages::MessageId::kCannotList, {folder.string(), ec.message()}});
     }
     std::sort(exchange_files.begin(), exchange_files.end());
 
@@ -211,11 +212,15 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
             std::error_code size_error;
             const bool too_large = fs::is_regular_file(path, size_error) &&
                                    fs::file_size(path, size_error) > (64u << 20);
-            const size_t colon = error.rfind(": ");
-            const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
+            // The reason alone: the system's, or what kept the file from being read.
+            const std::string english = messages::English(error);
+            const size_t colon = english.rfind(": ");
+            const std::string reason =
+                colon == std::string::npos ? english : english.substr(colon + 2);
             refused.push_back(
-                {path, too_large ? FileMessage{FileMessageId::kTooLarge, {name}}
-                                 : FileMessage{FileMessageId::kUnreadable, {name, reason}}});
+                {path, too_large
+                           ? FileMessage{messages::MessageId::kFileTooLarge, {name}}
+                           : FileMessage{messages::MessageId::kFileUnreadable, {name, reason}}});
             continue;
         }
         int slot = 0;
@@ -245,7 +250,7 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
             texts.push_back(candidate.text);
         } else {
             refused.push_back({candidate.path,
-                               {FileMessageId::kDuplicateUnit,
+                               {messages::MessageId::kFileDuplicateUnit,
                                 {candidate.path.filename().string(), std::to_string(candidate.slot),
                                  first->path.filename().string()}}});
         }
@@ -253,7 +258,7 @@ LoadOutcome LoadSystem(System& system, const fs::path& sys_path) {
     std::sort(refused.begin(), refused.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [path, message] : refused) {
-        outcome.problems.push_back(FileMessageText(message));
+        outcome.problems.push_back(message);
         outcome.not_applied_files.push_back(path);
         outcome.not_applied.push_back(std::move(message));
     }
@@ -270,7 +275,7 @@ bool CheckSystemPassword(std::string_view system_name, std::string_view plain_pa
         return false;
     }
     RecoverFolder(working_dir / std::string(system_name), SystemFileOps());
-    std::string error;
+    messages::Text error;
     const auto text = ReadWholeFile(SystemFilePath(system_name, working_dir), error);
     if (!text) {
         return false;
@@ -295,7 +300,7 @@ std::map<std::string, fs::path> ScanSystems(const fs::path& working_dir) {
             continue;
         }
         const std::string folder_name = it->path().filename().string();
-        std::string error;
+        messages::Text error;
         const auto text = ReadWholeFile(it->path() / (folder_name + ".sys"), error);
         if (!text) {
             continue;

@@ -62,7 +62,8 @@ struct SaveOptions {
 // Writes the system file at `sys_path` and one exchange file per unit (the
 // slots not of model "NONE", normally 1 to the unit count) beside it. Crash-safe: the previous
 // files stay loadable until every new file is complete, and .cfg files that no longer belong to a
-// unit are deleted only after that. On failure, `error` says what went wrong.
+// unit are deleted only after that. On failure, `error` says what went wrong and
+// the previous files are as they were.
 SaveOutcome SaveSystem(System& system, const std::filesystem::path& sys_path,
                        const SaveOptions& options = {});
 
@@ -71,7 +72,7 @@ struct LoadOutcome {
     int exchange_files_applied = 0;
     // One line per finding: files that could not be opened or read, unit
     // files that were not applied, refused values. The rest still loads.
-    std::vector<std::string> problems;
+    std::vector<messages::Text> problems;
     // The unit files that could not be read: a later save must not take them
     // for files of removed units and delete them.
     std::vector<std::filesystem::path> unread_exchange_files;

@@ -1,6 +1,7 @@
 #include "messages/messages.h"
 
 #include <array>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -65,10 +66,53 @@ constexpr std::array<const char*, static_cast<size_t>(MessageId::kCount)> kEngli
                       "What the units hold differs from what this upload sends. The upload "
                       "replaces:%1"),
     QT_TRANSLATE_NOOP("Messages", "Upload all the same?"),
+    QT_TRANSLATE_NOOP("Messages", "%1: cannot be read: %2"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: larger than any unit file"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: the file is empty"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: not a text file"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: no [system] section"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: unit number \"%2\" is not 1 to 80"),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: unknown unit type \"%2\""),
+    QT_TRANSLATE_NOOP("Messages", "%1: not applied: unit %2 is already read from %3"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Multicast start port %1 refused: the ports of unit %2 would pass 65535; %3 "
+                      "kept"),
+    QT_TRANSLATE_NOOP("Messages", "The following unit files of the system could not be applied:"),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Saving now would drop these units from the system. Nothing was saved."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "Save anyway? The files are moved into the folder \"unapplied\" of the system."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Leading and trailing white-spaces was removed from system name. "),
+    QT_TRANSLATE_NOOP("Messages", "Enter the same password twice."),
+    QT_TRANSLATE_NOOP("Messages", "Enter using up to 15 characters. (except %1)"),
+    QT_TRANSLATE_NOOP("Messages", "Enter using up to 15 characters."),
+    QT_TRANSLATE_NOOP("Messages", "Cannot create %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot write %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot close %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot set the mode of %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot flush %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot create the folder %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot carry over %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot replace %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot delete %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot open %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot list %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot save into %1: %2"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot copy %1: not a regular file"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read %1: not a regular file"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot read %1: file too large"),
+    QT_TRANSLATE_NOOP("Messages", "Cannot save into %1: not a folder"),
+    QT_TRANSLATE_NOOP("Messages", "the folder %1 holds the files of another system"),
+    QT_TRANSLATE_NOOP("Messages", "The settings file could not be saved."),
 };
 
 // The caption's entry is only its mark for the translation tools.
 static_assert(std::string_view(kEnglish[static_cast<size_t>(MessageId::kCaption)]) == kCaption);
+// Every id has its text (a missing one would leave the last entries empty).
+static_assert(kEnglish.back() != nullptr);
 
 }  // namespace
 
@@ -96,7 +140,16 @@ std::string Fill(const std::string& pattern, const std::vector<std::string>& arg
 }
 
 std::string English(const Text& text) {
-    return Fill(EnglishText(text.id), text.args);
+    std::string out = Fill(EnglishText(text.id), text.args);
+    for (const Text& line : text.lines) {
+        out += '\n';
+        out += English(line);
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const Text& text) {
+    return out << English(text);
 }
 
 }  // namespace vr6200::messages

@@ -54,9 +54,8 @@ std::string DigitsMessage(int digits) {
 }
 
 std::string SystemNameMessage() {
-    std::string text = files::kMessageBadSystemName;
-    text.replace(text.find("%1"), 2, files::kSystemNameForbiddenCharacters);
-    return text;
+    return messages::English(
+        {messages::MessageId::kBadSystemName, {files::kSystemNameForbiddenCharacters}});
 }
 
 bool ParseInt(std::string_view text, long long& value) {

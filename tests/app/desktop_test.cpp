@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -384,6 +385,45 @@ TEST_F(DesktopTest, TitleFollowsOpenSaveNewAndEdits) {
     shell_->ConfigurationView()->CloseAction()->trigger();
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(boxes_.Texts(), std::vector<QString>{"Save changes to New System?"});
+}
+
+// A save the disk cannot take says why, with the system's reason, and
+// leaves the files of the system as they were.
+TEST_F(DesktopTest, SaveThatFailsSaysWhyAndKeepsTheOldFiles) {
+    MakeSystemFolder("Plant", "pw", 2);
+    WriteIni("Plant");
+    AnswerSystemQuestion("Plant", "Plant", {"pw"});
+    ASSERT_TRUE(Start());
+    const auto read_folder = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(workdir_ / "Plant")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    const auto before = read_folder();
+    class FullDisk : public files::FileOps {
+      public:
+        bool WriteFile(const fs::path&, std::string_view, messages::Text& error) override {
+            error = {messages::MessageId::kCannotWrite,
+                     {"Plant/001.cfg", "No space left on device"}};
+            return false;
+        }
+    } full_disk;
+    document_.Document().save_options.file_ops = &full_disk;
+    system_.GetExchange(1)->SetExName("Lobby");
+    boxes_.Answer(MsgAnswer::Yes);
+    shell_->ConfigurationView()->SaveAction()->trigger();
+    document_.Document().save_options.file_ops = nullptr;
+    ASSERT_EQ(boxes_.Texts(),
+              (std::vector<QString>{"Save settings file. OK?",
+                                    "The settings file could not be saved.\nCannot write "
+                                    "Plant/001.cfg: No space left on device"}));
+    EXPECT_EQ(boxes_.Shown().back().icon, MsgIcon::Warning);
+    EXPECT_TRUE(read_folder() == before);
+    EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
 }
 
 // Three units: the first two answer from the simulator, the third's address

@@ -36,8 +36,8 @@ class FakeDocument : public SystemDocument {
         title.clear();
         return true;
     }
-    bool OpenSystem(const std::string& name, const std::string& path) override {
-        calls.push_back("open " + name + " " + path);
+    bool OpenSystem(const std::string& name, const std::string& password) override {
+        calls.push_back("open " + name + " " + password);
         if (open_succeeds) {
             title = name;
         }
@@ -151,7 +151,7 @@ TEST_F(ShellTest, KnownSystemNeedsItsPasswordAndIsRememberedOnExit) {
     EXPECT_EQ(boxes_.Texts(), (std::vector<QString>{"Invalid password."}));
     EXPECT_EQ(boxes_.Shown()[0].caption, kAppCaption);
     EXPECT_EQ(document_.calls, (std::vector<std::string>{"check Plant wrong", "check Plant 1234",
-                                                         "open Plant Plant/Plant.sys"}));
+                                                         "open Plant 1234"}));
     EXPECT_EQ(shell.CurrentSystemName(), "Plant");
     shell.ExitInstance();
     EXPECT_EQ(IniName(), "Plant");
@@ -360,7 +360,7 @@ TEST_F(ShellViewsTest, OpenOffersToSaveAndCancelKeepsEverything) {
     boxes_.Answer(MsgAnswer::No);
     AnswerSystemQuestion("", "Plant", {"1234"});
     view->OpenAction()->trigger();
-    EXPECT_EQ(document_.calls.back(), "open Plant Plant/Plant.sys");
+    EXPECT_EQ(document_.calls.back(), "open Plant 1234");
     EXPECT_EQ(shell_->CurrentSystemName(), "Plant");
     EXPECT_EQ(replaced, 1);
 

@@ -17,6 +17,7 @@
 #include "app/translations.h"
 #include "dialogs/message_text.h"
 #include "support/temp_folder.h"
+#include "files/file_report.h"
 
 namespace vr6200::app {
 namespace {
@@ -211,6 +212,16 @@ TEST(TranslationTest, TheBuiltGermanFileTranslatesTheStartView) {
               QStringLiteral("Zeitüberschreitung"));
     EXPECT_EQ(MessageText(messages::Text{messages::MessageId::kSystemExists, {"Hall"}}),
               QStringLiteral("Das System Hall existiert bereits."));
+    // The files layer's: a list under its header, and the system's reason
+    // kept as it came.
+    EXPECT_EQ(MessageText(files::UnappliedRefusal(
+                  {{messages::MessageId::kFileUnknownUnitType, {"003.cfg", "VR-9999"}}})),
+              QStringLiteral("Die folgenden Gerätedateien des Systems konnten nicht übernommen "
+                             "werden:\n003.cfg: nicht übernommen: unbekannter Gerätetyp "
+                             "\"VR-9999\"\nSpeichern würde diese Geräte jetzt aus dem System "
+                             "entfernen. Es wurde nichts gespeichert."));
+    EXPECT_EQ(MessageText({messages::MessageId::kCannotWrite, {"Plant/001.cfg", "Disk full"}}),
+              QStringLiteral("Plant/001.cfg kann nicht geschrieben werden: Disk full"));
     {
         R6200View view;
         EXPECT_EQ(view.SettingsButton()->accessibleName(), QStringLiteral("Systemeinstellungen"));

@@ -78,7 +78,9 @@ TEST_F(UnappliedFilesTest, ListedRefusedUnlessForcedThenMovedAside) {
     for (const char* command : {"upload", "download"}) {
         const ProcessResult refused = Run({command, kSystem});
         EXPECT_EQ(refused.exit_code, 2) << command << ": " << refused.err;
-        EXPECT_THAT(refused.err, HasSubstr(files::kUnappliedRefusal)) << command;
+        EXPECT_THAT(refused.err,
+                    HasSubstr(messages::EnglishText(messages::MessageId::kUnappliedRefusal)))
+            << command;
         EXPECT_THAT(refused.err, HasSubstr("--force")) << command;
         EXPECT_THAT(refused.err, ::testing::Not(HasSubstr("completed"))) << command;
         EXPECT_TRUE(vr6200::test::TreeIs(workdir_, before))

@@ -234,8 +234,8 @@ TEST_F(MaintenanceCommand, OldFolderThatCannotBeRemovedIsReported) {
 TEST_F(MaintenanceCommand, FailedSaveKeepsTheOldFolderAndSaysWhy) {
     class FullDisk : public files::FileOps {
       public:
-        bool WriteFile(const fs::path&, std::string_view, std::string& error) override {
-            error = "disk full";
+        bool WriteFile(const fs::path&, std::string_view, messages::Text& error) override {
+            error = {messages::MessageId::kPlain, {"disk full"}};
             return false;
         }
     } full_disk;

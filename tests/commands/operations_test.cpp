@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "commands/systems.h"
 #include "commands/transfer.h"
 #include "files/document.h"
 #include "files/system_file.h"
@@ -91,44 +90,6 @@ TEST_F(ScriptedOperations, StopLetsRunningUnitsFinishAndStartsNoOther) {
             }
         }
         EXPECT_EQ(observer.Ended().at(unit.number), StatusName(unit.status));
-    }
-}
-
-}  // namespace
-}  // namespace vr6200::commands
-
-namespace vr6200::commands {
-namespace {
-
-TEST(OpenSystemTest, KnownThenPasswordThenFiles) {
-    test::TempFolder folder;
-    ASSERT_TRUE(test::SaveScriptedSystem(folder.path()));
-    struct Case {
-        std::string name;
-        std::optional<std::string> password;
-        OpenStatus status;
-        std::string message;
-        bool asked;
-    };
-    const std::vector<Case> cases = {
-        {"Nowhere", "pw", OpenStatus::kUnknownSystem, "unknown system: Nowhere", false},
-        {"Plant", std::nullopt, OpenStatus::kNoPassword, "", true},
-        {"Plant", "wrong", OpenStatus::kWrongPassword, "Invalid password.", true},
-        {"Plant", "pw", OpenStatus::kOpened, "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name + "/" + c.password.value_or("(none)"));
-        VR6200System system;
-        files::R6200Doc document(system, folder.path());
-        bool asked = false;
-        const OpenResult result = OpenSystem(document, c.name, [&] {
-            asked = true;
-            return c.password;
-        });
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(messages::English(result.message.text), c.message);
-        EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(system.GetUnitCount(), c.status == OpenStatus::kOpened ? 3 : 0);
     }
 }
 

@@ -30,6 +30,10 @@ TEST(Document, TitleIsTheTextBeforeSys) {
 
 TEST(Document, SaveDialogChecks) {
     const std::string refused_name = "Enter using up to 15 characters. (except \\/:,;*?\"<>|)";
+    const std::string kMessageNameTrimmed =
+        "Leading and trailing white-spaces was removed from system name. ";
+    const std::string kMessagePasswordsDiffer = "Enter the same password twice.";
+    const std::string kMessageBadPassword = "Enter using up to 15 characters.";
     struct Case {
         const char* name;
         const char* password;
@@ -70,7 +74,7 @@ TEST(Document, SaveDialogChecks) {
         EXPECT_EQ(check.shown_system_name, c.shown) << c.name;
         std::vector<std::string> texts;
         for (const UserMessage& message : check.messages) {
-            texts.push_back(message.text);
+            texts.push_back(messages::English(message.text));
         }
         EXPECT_EQ(texts, c.messages) << c.name;
         EXPECT_EQ(system.GetSystemName(), c.system_name_after) << c.name;
@@ -78,7 +82,8 @@ TEST(Document, SaveDialogChecks) {
             EXPECT_EQ(system.GetPassword(), EncodePassword(c.shown, c.password));
         }
         if (!check.messages.empty()) {
-            const bool trimmed = check.messages.front().text == kMessageNameTrimmed;
+            const bool trimmed =
+                check.messages.front().text.id == messages::MessageId::kNameTrimmed;
             EXPECT_EQ(check.messages.front().icon,
                       trimmed ? UserMessage::Icon::kInformation : UserMessage::Icon::kWarning);
         }
@@ -171,18 +176,18 @@ TEST(Document, UnitFilesNotAppliedStopTheSaveUnlessForced) {
     R6200Doc reopened(reopened_system, dir.path());
     ASSERT_TRUE(reopened.OnOpenDocument(folder / "Office.sys"));
     ASSERT_EQ(reopened.unapplied().size(), 2u);
-    EXPECT_EQ(reopened.unapplied()[0].id, FileMessageId::kUnknownUnitType);
-    EXPECT_EQ(reopened.unapplied()[1].id, FileMessageId::kTooLarge);
+    EXPECT_EQ(reopened.unapplied()[0].id, messages::MessageId::kFileUnknownUnitType);
+    EXPECT_EQ(reopened.unapplied()[1].id, messages::MessageId::kFileTooLarge);
     const auto before = test::ReadTree(folder);
 
     ScriptedDialog not_asked;
     EXPECT_FALSE(reopened.DoSave(reopened.GetPathName(), true, not_asked));
     EXPECT_EQ(reopened.last_save().status, SaveStatus::kUnappliedFiles);
-    EXPECT_EQ(reopened.last_save().error,
-              std::string(kUnappliedHeader) +
-                  "\n003.cfg: not applied: unknown unit type \"VR-9999\""
-                  "\n005.cfg: not applied: larger than any unit file\n" +
-                  kUnappliedRefusal);
+    EXPECT_EQ(messages::English(reopened.last_save().error),
+              "The following unit files of the system could not be applied:"
+              "\n003.cfg: not applied: unknown unit type \"VR-9999\""
+              "\n005.cfg: not applied: larger than any unit file"
+              "\nSaving now would drop these units from the system. Nothing was saved.");
     EXPECT_TRUE(test::TreeIs(folder, before)) << "nothing on disk changed";
 
     reopened.SetForceSave(true);

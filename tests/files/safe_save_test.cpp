@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <map>
@@ -35,59 +37,59 @@ class ScriptedOps : public FileOps {
     int renames = 0;
     std::string steps;
 
-    bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) override {
+    bool WriteFile(const fs::path& path, std::string_view bytes, messages::Text& error) override {
         Step('w');
         if (writes++ == fail_write_at) {
             // A partly written temporary, as a full disk leaves it.
             std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-            error = "No space left on device";
+            error = {messages::MessageId::kPlain, {"No space left on device"}};
             return false;
         }
         return FileOps::WriteFile(path, bytes, error);
     }
-    bool SetMode(const fs::path& path, mode_t mode, std::string& error) override {
+    bool SetMode(const fs::path& path, mode_t mode, messages::Text& error) override {
         Step('m');
         return FileOps::SetMode(path, mode, error);
     }
-    bool FlushWritten(const std::vector<fs::path>& paths, std::string& error) override {
+    bool FlushWritten(const std::vector<fs::path>& paths, messages::Text& error) override {
         Step('f');
         if (fail_flush) {
-            error = "Input/output error";
+            error = {messages::MessageId::kPlain, {"Input/output error"}};
             return false;
         }
         return FileOps::FlushWritten(paths, error);
     }
-    bool MakeFolder(const fs::path& path, mode_t mode, std::string& error) override {
+    bool MakeFolder(const fs::path& path, mode_t mode, messages::Text& error) override {
         Step('d');
         return FileOps::MakeFolder(path, mode, error);
     }
-    bool Link(const fs::path& from, const fs::path& to, std::string& error) override {
+    bool Link(const fs::path& from, const fs::path& to, messages::Text& error) override {
         Step('l');
         return FileOps::Link(from, to, error);
     }
-    bool Rename(const fs::path& from, const fs::path& to, std::string& error) override {
+    bool Rename(const fs::path& from, const fs::path& to, messages::Text& error) override {
         Step('r');
         if (renames++ == fail_rename_at) {
-            error = "Permission denied";
+            error = {messages::MessageId::kPlain, {"Permission denied"}};
             return false;
         }
         return FileOps::Rename(from, to, error);
     }
     bool Exchange(const fs::path& a, const fs::path& b, bool& unsupported,
-                  std::string& error) override {
+                  messages::Text& error) override {
         Step('x');
         if (no_exchange || fail_exchange) {
             unsupported = no_exchange;
-            error = "Invalid argument";
+            error = {messages::MessageId::kPlain, {"Invalid argument"}};
             return false;
         }
         return FileOps::Exchange(a, b, unsupported, error);
     }
-    bool Remove(const fs::path& path, std::string& error) override {
+    bool Remove(const fs::path& path, messages::Text& error) override {
         Step('u');
         return FileOps::Remove(path, error);
     }
-    bool RemoveTree(const fs::path& path, std::string& error) override {
+    bool RemoveTree(const fs::path& path, messages::Text& error) override {
         Step('t');
         return FileOps::RemoveTree(path, error);
     }
@@ -180,7 +182,7 @@ TEST(SafeSave, FailureBeforeTheChangeLeavesThePreviousFolderUntouched) {
         const SaveOutcome outcome = ReplaceFolderFiles(folder, NewSet(), ".cfg", ops);
         EXPECT_FALSE(outcome.ok) << c.what;
         EXPECT_EQ(outcome.status, SaveStatus::kFailed) << c.what;
-        EXPECT_NE(outcome.error.find(c.error), std::string::npos)
+        EXPECT_NE(messages::English(outcome.error).find(c.error), std::string::npos)
             << c.what << ": " << outcome.error;
         EXPECT_EQ(SettingsFiles(folder), AsMap(OldSet())) << c.what;
         EXPECT_EQ(test::ReadText(folder / "scan.csv"), "kept") << c.what;
@@ -313,10 +315,15 @@ TEST(SafeSave, TemporariesAreOwnLinksAreNotFollowedModesAreKept) {
     EXPECT_EQ(mode(folder), 0750u);
 
     // The write itself creates only a new file, never through a link.
-    std::string error;
+    messages::Text error;
     fs::create_symlink(victim / "secret", dir.path() / "planted");
     EXPECT_FALSE(SystemFileOps().WriteFile(dir.path() / "planted", "over", error));
     EXPECT_FALSE(SystemFileOps().WriteFile(folder / "001.cfg", "over", error));
+    // The message names the file; the system's reason is its argument.
+    EXPECT_EQ(error, (messages::Text{messages::MessageId::kCannotCreate,
+                                     {(folder / "001.cfg").string(), std::strerror(EEXIST)}}));
+    EXPECT_EQ(messages::English(error),
+              "Cannot create " + (folder / "001.cfg").string() + ": File exists");
     EXPECT_EQ(test::ReadText(victim / "secret"), "untouched");
     EXPECT_EQ(test::ReadText(folder / "001.cfg"), "new 1\r\n");
 }

@@ -127,9 +127,10 @@ TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {
     // Fail the 40th file: a full disk half-way through the save.
     class FullDisk : public FileOps {
       public:
-        bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) override {
+        bool WriteFile(const fs::path& path, std::string_view bytes,
+                       messages::Text& error) override {
             if (++writes_ == 40) {
-                error = "No space left on device";
+                error = {messages::MessageId::kPlain, {"No space left on device"}};
                 return false;
             }
             return FileOps::WriteFile(path, bytes, error);
@@ -146,7 +147,7 @@ TEST_F(FolderTest, FailedSaveLeavesThePreviousSystemLoadable) {
     options.file_ops = &full_disk;
     const SaveOutcome outcome = SaveSystem(system, SysPath("Plant"), options);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(outcome.error.find("No space left"), std::string::npos);
+    EXPECT_NE(messages::English(outcome.error).find("No space left"), std::string::npos);
 
     VR6200System after;
     const LoadOutcome loaded = LoadSystem(after, SysPath("Plant"));
@@ -173,16 +174,17 @@ TEST_F(FolderTest, LoadReportsUnreadableFilesAndLoadsTheOthers) {
     const LoadOutcome outcome = LoadSystem(loaded, SysPath("VR-6200"));
     EXPECT_TRUE(outcome.system_file_read);
     EXPECT_EQ(outcome.exchange_files_applied, 2);
-    EXPECT_EQ(
-        outcome.not_applied,
-        (std::vector<FileMessage>{{FileMessageId::kUnreadable, {"002.cfg", "not a regular file"}},
-                                  {FileMessageId::kNoSystemSection, {"009.cfg"}}}));
+    EXPECT_EQ(outcome.not_applied,
+              (std::vector<FileMessage>{
+                  {messages::MessageId::kFileUnreadable, {"002.cfg", "not a regular file"}},
+                  {messages::MessageId::kFileNoSystemSection, {"009.cfg"}}}));
     EXPECT_EQ(outcome.not_applied_files,
               (std::vector<fs::path>{dir_.path() / "VR-6200" / "002.cfg",
                                      dir_.path() / "VR-6200" / "009.cfg"}));
     ASSERT_EQ(outcome.problems.size(), 2u);
-    EXPECT_EQ(outcome.problems[0], "002.cfg: cannot be read: not a regular file");
-    EXPECT_EQ(outcome.problems[1], "009.cfg: not applied: no [system] section");
+    EXPECT_EQ(messages::English(outcome.problems[0]),
+              "002.cfg: cannot be read: not a regular file");
+    EXPECT_EQ(messages::English(outcome.problems[1]), "009.cfg: not applied: no [system] section");
     EXPECT_EQ(loaded.GetExchange(1)->GetExName(), "Unit1");
     EXPECT_EQ(loaded.GetExchange(3)->GetExName(), "Unit3");
     EXPECT_STREQ(loaded.GetExchange(5)->GetModelName(), kModelNone)
@@ -207,30 +209,30 @@ TEST_F(FolderTest, UnitFilesThatCannotBeAppliedAreListed) {
     const Case cases[] = {
         {"no [system]",
          "[network]\r\nip_address=10.0.0.1\r\n",
-         {FileMessageId::kNoSystemSection, {"003.cfg"}}},
+         {messages::MessageId::kFileNoSystemSection, {"003.cfg"}}},
         {"unit number 0",
          "[system]\r\nex_id=0\r\nex_type=VR-6200EX\r\n",
-         {FileMessageId::kBadUnitNumber, {"003.cfg", "0"}}},
+         {messages::MessageId::kFileBadUnitNumber, {"003.cfg", "0"}}},
         {"unit number 81",
          "[system]\r\nex_id=81\r\nex_type=VR-6200EX\r\n",
-         {FileMessageId::kBadUnitNumber, {"003.cfg", "81"}}},
+         {messages::MessageId::kFileBadUnitNumber, {"003.cfg", "81"}}},
         {"no unit number",
          "[system]\r\nex_type=VR-6200EX\r\n",
-         {FileMessageId::kBadUnitNumber, {"003.cfg", ""}}},
+         {messages::MessageId::kFileBadUnitNumber, {"003.cfg", ""}}},
         {"unknown type",
          "[system]\r\nex_id=3\r\nex_type=VR-9999\r\n",
-         {FileMessageId::kUnknownUnitType, {"003.cfg", "VR-9999"}}},
+         {messages::MessageId::kFileUnknownUnitType, {"003.cfg", "VR-9999"}}},
         {"type NONE",
          "[system]\r\nex_id=3\r\nex_type=NONE\r\n",
-         {FileMessageId::kUnknownUnitType, {"003.cfg", "NONE"}}},
-        {"empty", "", {FileMessageId::kEmpty, {"003.cfg"}}},
-        {"blank lines", "\r\n\r\n", {FileMessageId::kEmpty, {"003.cfg"}}},
+         {messages::MessageId::kFileUnknownUnitType, {"003.cfg", "NONE"}}},
+        {"empty", "", {messages::MessageId::kFileEmpty, {"003.cfg"}}},
+        {"blank lines", "\r\n\r\n", {messages::MessageId::kFileEmpty, {"003.cfg"}}},
         {"binary",
          std::string("[system]\r\nex_id=3\r\nex_type=VR-6200EX\r\n\0\x01", 40),
-         {FileMessageId::kBinary, {"003.cfg"}}},
+         {messages::MessageId::kFileBinary, {"003.cfg"}}},
         {"unit 2 again",
          "[system]\r\nex_id=2\r\nex_type=VR-6200MI\r\nex_name=Again\r\n",
-         {FileMessageId::kDuplicateUnit, {"003.cfg", "2", "002.cfg"}}},
+         {messages::MessageId::kFileDuplicateUnit, {"003.cfg", "2", "002.cfg"}}},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir_.path() / "Plant");
@@ -291,7 +293,7 @@ TEST_F(FolderTest, MulticastStartPortWhoseBlockPassesTheLastPortIsRefused) {
         if (c.refused) {
             EXPECT_EQ(outcome.refused_values,
                       (std::vector<FileMessage>{
-                          {FileMessageId::kMulticastPortOutOfRange,
+                          {messages::MessageId::kFileMulticastPortOutOfRange,
                            {std::to_string(c.start), std::to_string(c.units), "6000"}}}))
                 << what;
             EXPECT_EQ(outcome.problems.size(), 1u) << what;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const files::SaveOutcome outcome = files::SaveSystem(system, sys_path);
     if (!outcome.ok) {
-        std::fprintf(stderr, "vr6200-demo-system: %s\n", outcome.error.c_str());
+        std::fprintf(stderr, "vr6200-demo-system: %s\n", messages::English(outcome.error).c_str());
         return 1;
     }
     std::fprintf(stderr, "vr6200-demo-system: system %s with %d unit(s) saved as %s\n",

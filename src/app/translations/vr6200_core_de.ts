@@ -199,5 +199,145 @@
         <source>Upload all the same?</source>
         <translation>Trotzdem hochladen?</translation>
     </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1: nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>%1: not applied: larger than any unit file</source>
+        <translation>%1: nicht übernommen: größer als jede Gerätedatei</translation>
+    </message>
+    <message>
+        <source>%1: not applied: the file is empty</source>
+        <translation>%1: nicht übernommen: die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>%1: not applied: not a text file</source>
+        <translation>%1: nicht übernommen: keine Textdatei</translation>
+    </message>
+    <message>
+        <source>%1: not applied: no [system] section</source>
+        <translation>%1: nicht übernommen: kein Abschnitt [system]</translation>
+    </message>
+    <message>
+        <source>%1: not applied: unit number &quot;%2&quot; is not 1 to 80</source>
+        <translation>%1: nicht übernommen: Gerätenummer &quot;%2&quot; liegt nicht zwischen 1 und 80</translation>
+    </message>
+    <message>
+        <source>%1: not applied: unknown unit type &quot;%2&quot;</source>
+        <translation>%1: nicht übernommen: unbekannter Gerätetyp &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: not applied: unit %2 is already read from %3</source>
+        <translation>%1: nicht übernommen: Gerät %2 wurde bereits aus %3 gelesen</translation>
+    </message>
+    <message>
+        <source>Multicast start port %1 refused: the ports of unit %2 would pass 65535; %3 kept</source>
+        <translation>Multicast-Startport %1 abgelehnt: die Ports von Gerät %2 würden 65535 überschreiten; %3 beibehalten</translation>
+    </message>
+    <message>
+        <source>The following unit files of the system could not be applied:</source>
+        <translation>Die folgenden Gerätedateien des Systems konnten nicht übernommen werden:</translation>
+    </message>
+    <message>
+        <source>Saving now would drop these units from the system. Nothing was saved.</source>
+        <translation>Speichern würde diese Geräte jetzt aus dem System entfernen. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save anyway? The files are moved into the folder &quot;unapplied&quot; of the system.</source>
+        <translation>Trotzdem speichern? Die Dateien werden in den Ordner &quot;unapplied&quot; des Systems verschoben.</translation>
+    </message>
+    <message>
+        <source>Leading and trailing white-spaces was removed from system name. </source>
+        <translation>Leerzeichen am Anfang und Ende des Systemnamens wurden entfernt. </translation>
+    </message>
+    <message>
+        <source>Enter the same password twice.</source>
+        <translation>Zweimal dasselbe Passwort eingeben.</translation>
+    </message>
+    <message>
+        <source>Enter using up to 15 characters. (except %1)</source>
+        <translation>Bis zu 15 Zeichen eingeben. (außer %1)</translation>
+    </message>
+    <message>
+        <source>Enter using up to 15 characters.</source>
+        <translation>Bis zu 15 Zeichen eingeben.</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>%1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot close %1: %2</source>
+        <translation>%1 kann nicht geschlossen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot set the mode of %1: %2</source>
+        <translation>Die Zugriffsrechte von %1 können nicht gesetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot flush %1: %2</source>
+        <translation>%1 kann nicht auf den Datenträger geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot carry over %1: %2</source>
+        <translation>%1 kann nicht übernommen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot replace %1: %2</source>
+        <translation>%1 kann nicht ersetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>%1 kann nicht gelöscht werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot list %1: %2</source>
+        <translation>Der Inhalt von %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save into %1: %2</source>
+        <translation>In %1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1: not a regular file</source>
+        <translation>%1 kann nicht kopiert werden: keine normale Datei</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: not a regular file</source>
+        <translation>%1 kann nicht gelesen werden: keine normale Datei</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: file too large</source>
+        <translation>%1 kann nicht gelesen werden: Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Cannot save into %1: not a folder</source>
+        <translation>In %1 kann nicht gespeichert werden: kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder %1 holds the files of another system</source>
+        <translation>der Ordner %1 enthält die Dateien eines anderen Systems</translation>
+    </message>
+    <message>
+        <source>The settings file could not be saved.</source>
+        <translation>Die Einstellungsdatei konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 </TS>

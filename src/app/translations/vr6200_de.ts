@@ -10,12 +10,6 @@ Do you want to replace it?</source>
 Soll es ersetzt werden?</translation>
     </message>
     <message>
-        <source>The settings file could not be saved.
-%1</source>
-        <translation>Die Einstellungsdatei konnte nicht gespeichert werden.
-%1</translation>
-    </message>
-    <message>
         <source>New System</source>
         <translation>Neues System</translation>
     </message>
@@ -50,54 +44,6 @@ Soll es ersetzt werden?</translation>
     <message>
         <source>Keys used for programming: 0-9, *, #, P, F (up to 20 digits)</source>
         <translation>Tasten für die Programmierung: 0-9, *, #, P, F (bis zu 20 Stellen)</translation>
-    </message>
-    <message>
-        <source>%1: cannot be read: %2</source>
-        <translation>%1: nicht lesbar: %2</translation>
-    </message>
-    <message>
-        <source>%1: not applied: larger than any unit file</source>
-        <translation>%1: nicht übernommen: größer als jede Gerätedatei</translation>
-    </message>
-    <message>
-        <source>%1: not applied: the file is empty</source>
-        <translation>%1: nicht übernommen: die Datei ist leer</translation>
-    </message>
-    <message>
-        <source>%1: not applied: not a text file</source>
-        <translation>%1: nicht übernommen: keine Textdatei</translation>
-    </message>
-    <message>
-        <source>%1: not applied: no [system] section</source>
-        <translation>%1: nicht übernommen: kein Abschnitt [system]</translation>
-    </message>
-    <message>
-        <source>%1: not applied: unit number &quot;%2&quot; is not 1 to 80</source>
-        <translation>%1: nicht übernommen: Gerätenummer &quot;%2&quot; liegt nicht zwischen 1 und 80</translation>
-    </message>
-    <message>
-        <source>%1: not applied: unknown unit type &quot;%2&quot;</source>
-        <translation>%1: nicht übernommen: unbekannter Gerätetyp &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>%1: not applied: unit %2 is already read from %3</source>
-        <translation>%1: nicht übernommen: Gerät %2 wurde bereits aus %3 gelesen</translation>
-    </message>
-    <message>
-        <source>Multicast start port %1 refused: the ports of unit %2 would pass 65535; %3 kept</source>
-        <translation>Multicast-Startport %1 abgelehnt: die Ports von Gerät %2 würden 65535 überschreiten; %3 beibehalten</translation>
-    </message>
-    <message>
-        <source>The following unit files of the system could not be applied:</source>
-        <translation>Die folgenden Gerätedateien des Systems konnten nicht übernommen werden:</translation>
-    </message>
-    <message>
-        <source>Saving now would drop these units from the system. Nothing was saved.</source>
-        <translation>Speichern würde diese Geräte jetzt aus dem System entfernen. Es wurde nichts gespeichert.</translation>
-    </message>
-    <message>
-        <source>Save anyway? The files are moved into the folder &quot;unapplied&quot; of the system.</source>
-        <translation>Trotzdem speichern? Die Dateien werden in den Ordner &quot;unapplied&quot; des Systems verschoben.</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more</source>
@@ -393,22 +339,6 @@ Systemnamen und Passwort eingeben.</translation>
     <message>
         <source>Password (reentry):</source>
         <translation>Passwort (Wiederholung):</translation>
-    </message>
-    <message>
-        <source>Leading and trailing white-spaces was removed from system name. </source>
-        <translation>Leerzeichen am Anfang und Ende des Systemnamens wurden entfernt. </translation>
-    </message>
-    <message>
-        <source>Enter the same password twice.</source>
-        <translation>Zweimal dasselbe Passwort eingeben.</translation>
-    </message>
-    <message>
-        <source>Enter using up to 15 characters. (except %1)</source>
-        <translation>Bis zu 15 Zeichen eingeben. (außer %1)</translation>
-    </message>
-    <message>
-        <source>Enter using up to 15 characters.</source>
-        <translation>Bis zu 15 Zeichen eingeben.</translation>
     </message>
 </context>
 <context>
