@@ -44,9 +44,8 @@ void CloseSlotFlag(std::vector<int>& flags, int slot) {
 }  // namespace
 
 System::System(int maxExchange, int pagingZones, int /*unused*/, int blockGroups)
-    : startAddress_(Ipv4Address::FromOctets(192, 168, 1, 1)),
-      multicastAddress_(Ipv4Address::FromOctets(225, 0, 0, 0)),
-      password_(kDefaultStoredPassword) {
+    : password_(kDefaultStoredPassword) {
+    ResetSystemSettings();
     exchanges_.resize(static_cast<std::size_t>(maxExchange));
     zones_.resize(static_cast<std::size_t>(pagingZones) + 1);
     blockGroups_.resize(static_cast<std::size_t>(blockGroups) + 1);
@@ -58,7 +57,23 @@ System::~System() {
 
 void System::Load() {
     Clear();
+    ResetSystemSettings();
     Initialize();
+}
+
+// A loaded or new system starts from the defaults: nothing of the system
+// held before (its station maintenance password, number digits, multicast
+// base) may carry over into one whose file does not set it.
+void System::ResetSystemSettings() {
+    assignCount_ = 1;
+    startAddress_ = Ipv4Address::FromOctets(192, 168, 1, 1);
+    multicastAddress_ = Ipv4Address::FromOctets(225, 0, 0, 0);
+    multicastStartPort_ = 6000;
+    staNoDigits_ = 2;
+    pagNoDigits_ = 1;
+    ctrlNoDigits_ = 2;
+    stationPassword_ = "0000";
+    language_ = "en";
 }
 
 void System::Initialize() {

@@ -159,6 +159,8 @@ class System : public Observable, public Observer, public StationListener {
     std::unique_ptr<Exchange> NewEmptyUnit(int slot);
     // Destroys a record no front object uses any more, with its stations and ports.
     void DestroyRecord(ExchangeImpl* record);
+    // The system-wide settings back at a new system's values.
+    void ResetSystemSettings();
     // Remote response groups left without any member go.
     void DropEmptyRemoteGroups();
 
@@ -166,10 +168,12 @@ class System : public Observable, public Observer, public StationListener {
     ExManager exManager_;
     StaManager staManager_;
     std::mutex syngOb_;
-    std::uint32_t assignCount_ = 1;
+    // The system-wide settings; their new-system values are set in
+    // ResetSystemSettings().
+    std::uint32_t assignCount_;
     net::Ipv4Address startAddress_;
     net::Ipv4Address multicastAddress_;
-    std::uint16_t multicastStartPort_ = 6000;
+    std::uint16_t multicastStartPort_;
     int unitCount_ = 0;
     std::vector<std::unique_ptr<ExchangeImpl>> records_;  // one per slot, any order
     std::vector<std::unique_ptr<Exchange>> exchanges_;    // slot 1 = index 0
@@ -179,13 +183,13 @@ class System : public Observable, public Observer, public StationListener {
     std::vector<std::unique_ptr<RemoteAnsGroup>> remoteGroups_;  // owned, creation order
     std::map<Station*, RemoteAnsGroup*> remoteIndex_;
     std::vector<std::unique_ptr<BlockGroup>> blockGroups_;
-    std::uint8_t staNoDigits_ = 2;
-    std::uint8_t pagNoDigits_ = 1;
-    std::uint8_t ctrlNoDigits_ = 2;
+    std::uint8_t staNoDigits_;
+    std::uint8_t pagNoDigits_;
+    std::uint8_t ctrlNoDigits_;
     std::string systemName_ = "VR-6200";
     std::string password_;
-    std::string stationPassword_ = "0000";
-    std::string language_ = "en";
+    std::string stationPassword_;
+    std::string language_;
     bool clearing_ = false;
 };
 

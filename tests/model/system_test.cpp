@@ -214,7 +214,21 @@ TEST_F(SystemTest, LoadRebuildsADefaultSystem) {
     MakeUnits({kModelVR6200EX, kModelVR6200MI});
     Number(1, 1, "10");
     sys().GetRemoteGroup(Sta(1, 1))->AddMember(Sta(1, 1));
+    // The system-wide settings of the system held before do not carry over.
+    ASSERT_TRUE(sys().SetStationPassword("5678"));
+    ASSERT_TRUE(sys().SetMulticastStartPort(7000));
+    ASSERT_TRUE(sys().SetMulticastAddress(net::Ipv4Address::FromOctets(230, 1, 2, 0)));
+    ASSERT_TRUE(sys().SetStaNoDigits(4));
+    ASSERT_TRUE(sys().SetLanguage("de"));
+    sys().SetAssignCount(9);
     sys().Load();
+    EXPECT_EQ(sys().GetStationPassword(), "0000");
+    EXPECT_EQ(sys().GetMulticastStartPort(), 6000);
+    EXPECT_EQ(net::FormatIpv4(sys().GetMulticastAddress()), "225.0.0.0");
+    EXPECT_EQ(net::FormatIpv4(Unit(1)->GetMulticastAddress()), "225.0.0.0");
+    EXPECT_EQ(sys().GetStaNoDigits(), 2);
+    EXPECT_EQ(sys().GetLanguage(), "en");
+    EXPECT_EQ(sys().GetAssignCount(), 1u);
     EXPECT_EQ(sys().GetUnitCount(), 0);
     EXPECT_EQ(sys().FindStation("10"), nullptr);
     EXPECT_TRUE(sys().GetRemoteGroups().empty());
