@@ -16,8 +16,8 @@
 #include "app/startup_files.h"
 #include "app/translations.h"
 #include "dialogs/message_text.h"
-#include "support/temp_folder.h"
 #include "files/file_report.h"
+#include "support/temp_folder.h"
 
 namespace vr6200::app {
 namespace {
