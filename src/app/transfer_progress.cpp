@@ -39,13 +39,36 @@ void TransferProgressFeed::Attach(RunProgress* progress, QObject* progress_objec
 }
 
 void TransferProgressFeed::PostStarted(int unit) {
-    QMetaObject::invokeMethod(
-        this, [this, unit] { Started(unit); }, Qt::QueuedConnection);
+    Post({true, unit});
 }
 
 void TransferProgressFeed::PostEnded(int unit) {
-    QMetaObject::invokeMethod(
-        this, [this, unit] { Ended(unit); }, Qt::QueuedConnection);
+    Post({false, unit});
+}
+
+void TransferProgressFeed::Post(Report report) {
+    {
+        std::lock_guard lock(pending_mutex_);
+        pending_.push_back(report);
+    }
+    // The queued call carries nothing: the reports travel under our own
+    // lock, which the thread checkers see.
+    QMetaObject::invokeMethod(this, "DeliverPending", Qt::QueuedConnection);
+}
+
+void TransferProgressFeed::DeliverPending() {
+    std::deque<Report> reports;
+    {
+        std::lock_guard lock(pending_mutex_);
+        reports.swap(pending_);
+    }
+    for (const Report& report : reports) {
+        if (report.started) {
+            Started(report.unit);
+        } else {
+            Ended(report.unit);
+        }
+    }
 }
 
 QString TransferProgressFeed::Label(int unit) const {
@@ -63,6 +86,7 @@ QString TransferProgressFeed::Describe(const std::string& server, int port) cons
 
 void TransferProgressFeed::Flush() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    DeliverPending();
 }
 
 void TransferProgressFeed::Started(int unit) {

@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -51,6 +53,13 @@ class TransferProgressFeed : public QObject {
     void Flush();
 
   private:
+    struct Report {
+        bool started;  // else ended
+        int unit;
+    };
+    void Post(Report report);
+    // Delivers the reports the workers left, in their order.
+    Q_INVOKABLE void DeliverPending();
     void Started(int unit);
     void Ended(int unit);
 
@@ -60,6 +69,8 @@ class TransferProgressFeed : public QObject {
     int total_ = 0;
     RunProgress* progress_ = nullptr;
     QPointer<QObject> progress_object_;
+    std::mutex pending_mutex_;
+    std::deque<Report> pending_;
 };
 
 }  // namespace vr6200::app
